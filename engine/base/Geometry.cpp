@@ -11,8 +11,10 @@ namespace engine {
 Rect Rect::unionWith(const Rect& o) const {
     const bool selfEmpty = size.width == 0.0f && size.height == 0.0f && origin == Point{};
     const bool otherEmpty = o.size.width == 0.0f && o.size.height == 0.0f && o.origin == Point{};
-    if (selfEmpty) return o;
-    if (otherEmpty) return *this;
+    if (selfEmpty)
+        return o;
+    if (otherEmpty)
+        return *this;
     float x0 = std::min(minX(), o.minX());
     float y0 = std::min(minY(), o.minY());
     float x1 = std::max(maxX(), o.maxX());
@@ -22,7 +24,8 @@ Rect Rect::unionWith(const Rect& o) const {
 
 Transform2D Transform2D::inverted() const {
     float det = a * d - b * c;
-    if (det == 0.0f) return identity();
+    if (det == 0.0f)
+        return identity();
     float inv = 1.0f / det;
     Transform2D r;
     r.a = d * inv;
@@ -63,7 +66,8 @@ bool parseShape(std::string_view text, std::string_view shape, float* out) {
     std::size_t i = 0;
     int n = 0;
     auto skipSpace = [&] {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+            ++i;
     };
     for (char expected : shape) {
         skipSpace();
@@ -72,11 +76,13 @@ bool parseShape(std::string_view text, std::string_view shape, float* out) {
             const char* end = text.data() + text.size();
             float value = 0.0f;
             auto [ptr, ec] = std::from_chars(begin, end, value);
-            if (ec != std::errc() || ptr == begin) return false;
+            if (ec != std::errc() || ptr == begin)
+                return false;
             i += static_cast<std::size_t>(ptr - begin);
             out[n++] = value;
         } else {
-            if (i >= text.size() || text[i] != expected) return false;
+            if (i >= text.size() || text[i] != expected)
+                return false;
             ++i;
         }
     }
@@ -89,7 +95,8 @@ bool parseShape(std::string_view text, std::string_view shape, float* out) {
 Point parsePoint(std::string_view text) {
     float v[2];
     if (!parseShape(text, "{n,n}", v)) {
-        ENGINE_LOG_WARN("geometry", "malformed point text \"%.*s\"", static_cast<int>(text.size()), text.data());
+        ENGINE_LOG_WARN("geometry", "malformed point text \"%.*s\"", static_cast<int>(text.size()),
+                        text.data());
         return {};
     }
     return {v[0], v[1]};
@@ -98,7 +105,8 @@ Point parsePoint(std::string_view text) {
 Size parseSize(std::string_view text) {
     float v[2];
     if (!parseShape(text, "{n,n}", v)) {
-        ENGINE_LOG_WARN("geometry", "malformed size text \"%.*s\"", static_cast<int>(text.size()), text.data());
+        ENGINE_LOG_WARN("geometry", "malformed size text \"%.*s\"", static_cast<int>(text.size()),
+                        text.data());
         return {};
     }
     return {v[0], v[1]};

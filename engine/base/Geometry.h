@@ -94,11 +94,14 @@ struct Transform2D {
     static constexpr Transform2D identity() { return {}; }
     static Transform2D translation(float x, float y) { return {1, 0, 0, 1, x, y}; }
 
-    [[nodiscard]] constexpr Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    [[nodiscard]] constexpr Point apply(Point p) const {
+        return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty};
+    }
     // this ∘ inner: first inner, then this.
     [[nodiscard]] constexpr Transform2D operator*(const Transform2D& inner) const {
-        return {a * inner.a + c * inner.b,        b * inner.a + d * inner.b,        a * inner.c + c * inner.d,
-                b * inner.c + d * inner.d,        a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
+        return {a * inner.a + c * inner.b,        b * inner.a + d * inner.b,
+                a * inner.c + c * inner.d,        b * inner.c + d * inner.d,
+                a * inner.tx + c * inner.ty + tx, b * inner.tx + d * inner.ty + ty};
     }
     [[nodiscard]] Transform2D inverted() const;
     // Bounding box of a transformed rectangle.
@@ -135,8 +138,12 @@ struct ColorF {
 };
 
 constexpr float kPi = 3.14159265358979323846f;
-constexpr float degreesToRadians(float degrees) { return degrees * kPi / 180.0f; }
-constexpr float radiansToDegrees(float radians) { return radians * 180.0f / kPi; }
+constexpr float degreesToRadians(float degrees) {
+    return degrees * kPi / 180.0f;
+}
+constexpr float radiansToDegrees(float radians) {
+    return radians * 180.0f / kPi;
+}
 
 // Parses "{x,y}" (spaces allowed). Malformed text gives the zero point and a log line.
 Point parsePoint(std::string_view text);

@@ -12,9 +12,12 @@ namespace {
 
 LogLevel initialLevel() {
     const char* env = std::getenv("QUARRION_LOG");
-    if (env && std::strcmp(env, "debug") == 0) return LogLevel::Debug;
-    if (env && std::strcmp(env, "warning") == 0) return LogLevel::Warning;
-    if (env && std::strcmp(env, "error") == 0) return LogLevel::Error;
+    if (env && std::strcmp(env, "debug") == 0)
+        return LogLevel::Debug;
+    if (env && std::strcmp(env, "warning") == 0)
+        return LogLevel::Warning;
+    if (env && std::strcmp(env, "error") == 0)
+        return LogLevel::Error;
     return LogLevel::Info;
 }
 
@@ -26,10 +29,14 @@ std::string g_lastAssertion;
 
 const char* levelName(LogLevel level) {
     switch (level) {
-        case LogLevel::Debug: return "debug";
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Debug:
+            return "debug";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "?";
 }
@@ -57,9 +64,11 @@ void logMessage(LogLevel level, const char* tag, const char* format, ...) {
     {
         std::lock_guard lock(g_mutex);
         sink = g_sink;
-        if (level >= g_level) std::fprintf(stderr, "[%s] %s: %s\n", levelName(level), tag ? tag : "", buffer);
+        if (level >= g_level)
+            std::fprintf(stderr, "[%s] %s: %s\n", levelName(level), tag ? tag : "", buffer);
     }
-    if (sink) sink(level, tag ? tag : "", buffer);
+    if (sink)
+        sink(level, tag ? tag : "", buffer);
 }
 
 void logAssert(const char* message) {

@@ -8,7 +8,8 @@ namespace engine {
 enum class LogLevel { Debug = 0, Info = 1, Warning = 2, Error = 3 };
 
 // printf-style log under a tag, written to stderr as "[level] tag: message".
-void logMessage(LogLevel level, const char* tag, const char* format, ...) __attribute__((format(printf, 3, 4)));
+void logMessage(LogLevel level, const char* tag, const char* format, ...)
+    __attribute__((format(printf, 3, 4)));
 
 #define ENGINE_LOG_DEBUG(tag, ...) ::engine::logMessage(::engine::LogLevel::Debug, tag, __VA_ARGS__)
 #define ENGINE_LOG_INFO(tag, ...) ::engine::logMessage(::engine::LogLevel::Info, tag, __VA_ARGS__)
@@ -22,9 +23,10 @@ void setLogLevel(LogLevel level);
 // Reports a programming error with a fixed message. Never aborts: the caller goes on with a safe outcome.
 // Every report is counted so tests can check that a guard fired.
 void logAssert(const char* message);
-#define ENGINE_ASSERT(cond, message)                 \
-    do {                                             \
-        if (!(cond)) ::engine::logAssert(message);   \
+#define ENGINE_ASSERT(cond, message)      \
+    do {                                  \
+        if (!(cond))                      \
+            ::engine::logAssert(message); \
     } while (0)
 
 [[nodiscard]] long assertionCount();

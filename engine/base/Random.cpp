@@ -9,7 +9,8 @@ const std::uint64_t kIncrement = 0xda3e39cb94b95bdbULL;
 bool g_seeded = false;
 
 void ensureSeeded() {
-    if (!g_seeded) Random::seed(g_seed);
+    if (!g_seeded)
+        Random::seed(g_seed);
 }
 }  // namespace
 
@@ -22,10 +23,13 @@ void Random::seed(std::uint64_t value) {
     (void)nextBits();
 }
 
-std::uint64_t Random::currentSeed() { return g_seed; }
+std::uint64_t Random::currentSeed() {
+    return g_seed;
+}
 
 std::uint32_t Random::nextBits() {
-    if (!g_seeded) ensureSeeded();
+    if (!g_seeded)
+        ensureSeeded();
     std::uint64_t old = g_state;
     g_state = old * 6364136223846793005ULL + kIncrement;
     auto xorshifted = static_cast<std::uint32_t>(((old >> 18u) ^ old) >> 27u);

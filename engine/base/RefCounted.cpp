@@ -11,18 +11,25 @@ namespace {
 std::atomic<std::int64_t> g_liveObjects{0};
 }
 
-RefCounted::RefCounted() { ++g_liveObjects; }
+RefCounted::RefCounted() {
+    ++g_liveObjects;
+}
 
-RefCounted::~RefCounted() { --g_liveObjects; }
+RefCounted::~RefCounted() {
+    --g_liveObjects;
+}
 
-void RefCounted::retain() { ++refs_; }
+void RefCounted::retain() {
+    ++refs_;
+}
 
 void RefCounted::release() {
     if (refs_ == 0) {
         logAssert("RefCounted::release on an object with no references");
         return;
     }
-    if (--refs_ == 0) delete this;
+    if (--refs_ == 0)
+        delete this;
 }
 
 RefCounted* RefCounted::releaseLater() {
@@ -30,7 +37,9 @@ RefCounted* RefCounted::releaseLater() {
     return this;
 }
 
-std::int64_t RefCounted::liveObjects() { return g_liveObjects.load(); }
+std::int64_t RefCounted::liveObjects() {
+    return g_liveObjects.load();
+}
 
 ReleasePool& ReleasePool::instance() {
     static ReleasePool pool;
@@ -38,12 +47,14 @@ ReleasePool& ReleasePool::instance() {
 }
 
 void ReleasePool::add(RefCounted* object) {
-    if (object) pending_.push_back(object);
+    if (object)
+        pending_.push_back(object);
 }
 
 bool ReleasePool::contains(const RefCounted* object) const {
     for (const RefCounted* p : pending_) {
-        if (p == object) return true;
+        if (p == object)
+            return true;
     }
     return false;
 }
@@ -53,7 +64,8 @@ void ReleasePool::drain() {
     while (!pending_.empty()) {
         std::vector<RefCounted*> batch;
         batch.swap(pending_);
-        for (RefCounted* object : batch) object->release();
+        for (RefCounted* object : batch)
+            object->release();
     }
 }
 

@@ -9,7 +9,7 @@ class RefCounted;
 // Objects whose release is deferred to the end of the frame. The scene runner drains the pool after
 // drawing; objects queued while draining are released in the same drain.
 class ReleasePool {
-public:
+  public:
     static ReleasePool& instance();
 
     void add(RefCounted* object);
@@ -17,7 +17,7 @@ public:
     [[nodiscard]] std::size_t pendingCount() const { return pending_.size(); }
     [[nodiscard]] bool contains(const RefCounted* object) const;
 
-private:
+  private:
     std::vector<RefCounted*> pending_;
 };
 

@@ -16,19 +16,19 @@ using ValueList = std::vector<Value>;
 // Reading a value as another type converts where that is meaningful (numbers and numeric strings),
 // otherwise gives the type's zero value; it never throws.
 class Value {
-public:
+  public:
     enum class Type { Null, Bool, Integer, Real, String, List, Map };
 
     Value() = default;
-    Value(bool v) : type_(Type::Bool), int_(v ? 1 : 0) {}                         // NOLINT
-    Value(int v) : type_(Type::Integer), int_(v) {}                               // NOLINT
-    Value(std::int64_t v) : type_(Type::Integer), int_(v) {}                      // NOLINT
-    Value(float v) : type_(Type::Real), real_(v) {}                               // NOLINT
-    Value(double v) : type_(Type::Real), real_(v) {}                              // NOLINT
-    Value(const char* v) : type_(Type::String), string_(v ? v : "") {}            // NOLINT
-    Value(std::string v) : type_(Type::String), string_(std::move(v)) {}          // NOLINT
-    Value(ValueList v);                                                           // NOLINT
-    Value(ValueMap v);                                                            // NOLINT
+    Value(bool v) : type_(Type::Bool), int_(v ? 1 : 0) {}                 // NOLINT
+    Value(int v) : type_(Type::Integer), int_(v) {}                       // NOLINT
+    Value(std::int64_t v) : type_(Type::Integer), int_(v) {}              // NOLINT
+    Value(float v) : type_(Type::Real), real_(v) {}                       // NOLINT
+    Value(double v) : type_(Type::Real), real_(v) {}                      // NOLINT
+    Value(const char* v) : type_(Type::String), string_(v ? v : "") {}    // NOLINT
+    Value(std::string v) : type_(Type::String), string_(std::move(v)) {}  // NOLINT
+    Value(ValueList v);                                                   // NOLINT
+    Value(ValueMap v);                                                    // NOLINT
 
     Value(const Value& other);
     Value(Value&& other) noexcept = default;
@@ -62,7 +62,7 @@ public:
 
     bool operator==(const Value& other) const;
 
-private:
+  private:
     Type type_ = Type::Null;
     std::int64_t int_ = 0;
     double real_ = 0.0;

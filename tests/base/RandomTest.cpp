@@ -7,9 +7,11 @@ namespace {
 TEST(Random, SameSeedSameSequenceAndBounds) {
     engine::Random::seed(42);
     float first[16];
-    for (float& f : first) f = engine::Random::unit();
+    for (float& f : first)
+        f = engine::Random::unit();
     engine::Random::seed(42);
-    for (float f : first) EXPECT_EQ(f, engine::Random::unit());
+    for (float f : first)
+        EXPECT_EQ(f, engine::Random::unit());
 
     for (int i = 0; i < 200000; ++i) {
         float u = engine::Random::unit();
