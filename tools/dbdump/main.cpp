@@ -1,0 +1,107 @@
+// dbdump: prints a game database file as the design tables dbbuild reads.
+//   dbdump [--section NAME] [--out-dir DIR] [--balance] FILE
+// Without --out-dir the tables go to standard output; with it, each table is written to DIR/<section>.txt.
+// --balance prints the balance sheet (docs/balance.md) instead of the tables.
+// Exit status 1 when FILE cannot be read, is not 216008 bytes long, or holds a text without its NUL.
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tools/dbcommon/DbSchema.h"
+#include "tools/dbcommon/DesignTable.h"
+#include "tools/dbdump/BalanceSheet.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+int usage() {
+    std::cerr << "usage: dbdump [--section NAME] [--out-dir DIR] [--balance] FILE\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string sectionName;
+    fs::path outDir;
+    fs::path input;
+    bool balance = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--section" && i + 1 < argc) {
+            sectionName = argv[++i];
+        } else if (arg == "--out-dir" && i + 1 < argc) {
+            outDir = argv[++i];
+        } else if (arg == "--balance") {
+            balance = true;
+        } else if (!arg.empty() && arg[0] != '-' && input.empty()) {
+            input = arg;
+        } else {
+            return usage();
+        }
+    }
+    if (input.empty()) {
+        return usage();
+    }
+    const SectionSchema* only = nullptr;
+    if (!sectionName.empty()) {
+        only = DbSchema::find(sectionName);
+        if (only == nullptr) {
+            std::cerr << "dbdump: no section \"" << sectionName << "\"\n";
+            return 2;
+        }
+    }
+
+    std::ifstream in(input, std::ios::binary);
+    if (!in) {
+        std::cerr << input.string() << ": cannot read\n";
+        return 1;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    const std::string bytes = buffer.str();
+    if (bytes.size() != kDatabaseSize) {
+        std::cerr << input.string() << ": size " << bytes.size() << ", expected " << kDatabaseSize << "\n";
+        return 1;
+    }
+    const auto* database = reinterpret_cast<const uint8_t*>(bytes.data());
+
+    if (balance) {
+        std::cout << BalanceSheet::render(database);
+        return 0;
+    }
+
+    std::vector<std::string> problems;
+    bool first = true;
+    if (!outDir.empty()) {
+        std::error_code ec;
+        fs::create_directories(outDir, ec);
+    }
+    for (const SectionSchema& schema : DbSchema::sections()) {
+        if (only != nullptr && only != &schema) {
+            continue;
+        }
+        const std::string table = DesignTable::write(schema, database + schema.section.offset, problems);
+        if (outDir.empty()) {
+            std::cout << (first ? "" : "\n") << table;
+            first = false;
+            continue;
+        }
+        const fs::path path = outDir / (std::string(schema.section.name) + ".txt");
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out << table;
+        if (!out) {
+            std::cerr << path.string() << ": cannot write\n";
+            return 1;
+        }
+    }
+    for (const std::string& problem : problems) {
+        std::cerr << input.string() << ": " << problem << "\n";
+    }
+    return problems.empty() ? 0 : 1;
+}
