@@ -159,9 +159,16 @@ TEST_F(FactoryDatabaseTest, TextsAreTerminatedAndAllOtherBytesAreZero) {
          {NUM(SkillModel, id), TXT(SkillModel, name), Range{offsetof(SkillModel, basePower), 20, false},
           NUM(SkillModel, reach), TXT(SkillModel, icon), NUM(SkillModel, level),
           Range{offsetof(SkillModel, hits), 28, false}}},
-        {kActionFileSection,
-         {Range{offsetof(ActionFileModel, armatureFile), 11 * 128, true},
-          Range{offsetof(ActionFileModel, hurtMove1), 9 * 128, true}}},
+        {kActionFileSection, {TXT(ActionFileModel, armatureFile),  TXT(ActionFileModel, armatureName),
+                              TXT(ActionFileModel, hitDownEvent),  TXT(ActionFileModel, hitEvent),
+                              TXT(ActionFileModel, idleMove),      TXT(ActionFileModel, attackMove1),
+                              TXT(ActionFileModel, attackMove2),   TXT(ActionFileModel, attackMove3),
+                              TXT(ActionFileModel, attackMove4),   TXT(ActionFileModel, attackMove5),
+                              TXT(ActionFileModel, runMove),       TXT(ActionFileModel, hurtMove1),
+                              TXT(ActionFileModel, hurtMove2),     TXT(ActionFileModel, hurtMove3),
+                              TXT(ActionFileModel, knockDownMove), TXT(ActionFileModel, dieMove),
+                              TXT(ActionFileModel, skillMove1),    TXT(ActionFileModel, skillMove2),
+                              TXT(ActionFileModel, skillMove3),    TXT(ActionFileModel, skillMove4)}},
         {kWeaponSection,
          {NUM(Weapon, id), TXT(Weapon, name), NUM(Weapon, slot), NUM(Weapon, grade), TXT(Weapon, picture),
           Range{offsetof(Weapon, basePrice), 40, false}}},
@@ -173,15 +180,10 @@ TEST_F(FactoryDatabaseTest, TextsAreTerminatedAndAllOtherBytesAreZero) {
             const uint8_t* record = db_.bytes().data() + section.offset + r * section.recordSize;
             std::vector<char> covered(section.recordSize, 0);
             for (const Range& range : ranges) {
-                // runs of 128-byte texts are given as one range; each text is checked on its own
-                const size_t width =
-                    range.text && range.width > 128 && section.name == kActionFileSection.name ? 128
-                                                                                               : range.width;
-                for (size_t at = range.offset; at < range.offset + range.width; at += width) {
-                    std::fill(covered.begin() + at, covered.begin() + at + width, 1);
-                    if (!range.text) {
-                        continue;
-                    }
+                std::fill(covered.begin() + range.offset, covered.begin() + range.offset + range.width, 1);
+                if (range.text) {
+                    const size_t at = range.offset;
+                    const size_t width = range.width;
                     const uint8_t* field = record + at;
                     const void* nul = std::memchr(field, 0, width);
                     ASSERT_NE(nul, nullptr) << section.name << " record " << r << " offset " << at;
