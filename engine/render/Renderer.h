@@ -1,0 +1,125 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "engine/base/Geometry.h"
+#include "engine/render/BlendFunc.h"
+#include "engine/render/ShowAllViewport.h"
+
+namespace engine {
+
+class GLProgram;
+class UniformSet;
+
+// One corner of a quad: position in design points (world space), texture coordinate, premultiplied colour.
+struct Vertex {
+    float x = 0, y = 0;
+    float u = 0, v = 0;
+    std::uint8_t r = 255, g = 255, b = 255, a = 255;
+};
+
+// Four corners drawn as two triangles (bottomLeft, bottomRight, topLeft) and (topLeft, bottomRight,
+// topRight).
+struct Quad {
+    Vertex bottomLeft, bottomRight, topLeft, topRight;
+};
+
+// What a quad is drawn with. Consecutive quads with equal states go into one draw call.
+struct DrawState {
+    unsigned texture = 0;          // GL texture name; 0 for untextured programs
+    GLProgram* program = nullptr;  // null: nothing is drawn
+    BlendFunc blend = BlendFunc::normal();
+    const UniformSet* uniforms = nullptr;  // per-node uniform values; null or empty for none
+
+    [[nodiscard]] bool batchesWith(const DrawState& other) const;
+};
+
+// Records a frame's drawing in visiting order, then draws it with as few GL calls as it can.
+//
+// Between beginFrame() and render(), nodes add quads (in world space, design points) and custom commands.
+// Quads with the same DrawState that follow each other merge into one batch, drawn by one glDrawElements;
+// a custom command ends the current batch and runs, in order, when the frame is rendered, so a node that
+// needs its own GL state (stencil for clipping, say) puts a command before and after its children.
+// Pointers in a DrawState (program, uniforms) must stay valid until render() or discardFrame().
+//
+// The projection maps the design area (0,0)-(design size) onto the show-all viewport; the letterbox
+// around it is cleared to black.
+class Renderer {
+  public:
+    Renderer();
+    ~Renderer();
+    Renderer(const Renderer&) = delete;
+    Renderer& operator=(const Renderer&) = delete;
+
+    // Starts recording. `timeSeconds` is sent to programs as u_time.
+    void beginFrame(const ShowAllViewport& viewport, double timeSeconds = 0.0);
+    void addQuad(const DrawState& state, const Quad& quad);
+    // Room for `count` quads drawn with `state`, to be filled in by the caller before the next add.
+    Quad* addQuads(const DrawState& state, std::size_t count);
+    // Runs `command` at this point of the frame when it is rendered. After it the renderer sets its own
+    // GL state (program, texture, blend, buffers, viewport) again; stencil and colour-mask state are the
+    // command's to manage and persist into the quads that follow.
+    void addCustomCommand(std::function<void()> command);
+
+    // Draws the recorded frame with GL (clearing first) and ends it.
+    void render();
+    // Ends the frame without GL (CPU-only measurements, rendering switched off).
+    void discardFrame();
+
+    // The colour of the design area behind everything (the letterbox is always black).
+    void setClearColor(Color color) { clearColor_ = color; }
+    [[nodiscard]] Color clearColor() const { return clearColor_; }
+
+    [[nodiscard]] const ShowAllViewport& viewport() const { return viewport_; }
+    // Column-major 4x4 matrix from design points to clip space, for custom commands.
+    [[nodiscard]] const float* projection() const { return projection_; }
+
+    // Counters of the last render(): glDrawElements calls and quads drawn.
+    [[nodiscard]] std::size_t drawCallsLastFrame() const { return drawCallsLastFrame_; }
+    [[nodiscard]] std::size_t quadsLastFrame() const { return quadsLastFrame_; }
+    // Recorded so far in the current frame.
+    [[nodiscard]] std::size_t recordedQuads() const { return quads_.size(); }
+    [[nodiscard]] std::size_t recordedBatches() const;
+
+    // Most quads one draw call takes (16-bit indices); longer batches are split.
+    static constexpr std::size_t kMaxQuadsPerDraw = 16384;
+
+  private:
+    struct Command {
+        DrawState state;
+        std::size_t firstQuad = 0;
+        std::size_t quadCount = 0;
+        std::function<void()> custom;  // set for custom commands
+    };
+
+    void ensureBuffers();
+    void applyState(const DrawState& state);
+    void bindBuffers();
+    void resetStateCache();
+
+    ShowAllViewport viewport_;
+    float projection_[16] = {};
+    double time_ = 0.0;
+    unsigned long long frameStamp_ = 0;
+    Color clearColor_ = Color::black();
+
+    std::vector<Quad> quads_;
+    std::vector<Command> commands_;
+
+    unsigned vertexBuffer_ = 0;
+    unsigned indexBuffer_ = 0;
+    // GL state as last set by this renderer, to skip redundant calls.
+    unsigned boundTexture_ = 0;
+    unsigned boundProgram_ = 0;
+    bool blendKnown_ = false;
+    BlendFunc boundBlend_;
+    const UniformSet* boundUniforms_ = nullptr;
+
+    std::size_t drawCallsLastFrame_ = 0;
+    std::size_t quadsLastFrame_ = 0;
+};
+
+}  // namespace engine
