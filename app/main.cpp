@@ -1,6 +1,6 @@
-#include "engine/base/Log.h"
+#include "app/ShowcaseApplication.h"
 
-int main() {
-    ENGINE_LOG_INFO("main", "Quarrion");
-    return 0;
+int main(int argc, char** argv) {
+    showcase::ShowcaseApplication application;
+    return application.run(argc, argv);
 }

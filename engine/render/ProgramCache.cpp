@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/render/GLProgram.h"
 
 namespace engine {
@@ -86,7 +87,9 @@ GLProgram* ProgramCache::fromFragmentFile(const std::string& name) {
     auto it = programs_.find(name);
     if (it != programs_.end())
         return it->second;
-    std::string path = resolver_ ? resolver_(name) : name;
+    std::string path = resolver_ ? resolver_(name) : FileSystem::instance().fullPathFor(name);
+    if (path.empty())
+        path = name;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         ENGINE_LOG_ERROR("shader", "missing fragment shader '%s'", name.c_str());

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/platform/FileSystem.h"
 #include "engine/render/Texture.h"
 
 namespace engine {

@@ -24,8 +24,8 @@ class Texture;
 // and runs its callbacks, so callbacks never run on another thread and at most one load completes per
 // frame. Several requests for the same file share one decode; callbacks run in the order they were asked.
 //
-// Names are resolved to paths by the path resolver (the file search paths); without one a name is used
-// as a path. The cache retains every texture it holds until remove() or clear().
+// Names are resolved to paths through FileSystem's search paths, or by a path resolver set here. The cache
+// retains every texture it holds until remove() or clear().
 class TextureCache {
   public:
     using Completion = std::function<void(Texture* texture)>;  // null when the picture could not be loaded

@@ -27,12 +27,12 @@ TEST_F(ProgramTest, StandardProgramsHaveTheSharedInputs) {
 
 TEST_F(ProgramTest, FragmentFileGetsThePreludeAndInputs) {
     std::string path = testing::TempDir() + "tint_test.fsh";
-    std::ofstream(path)
-        << "uniform vec4 u_tint;\n"
-           "void main() {\n"
-           "    vec4 c = texture2D(u_texture, v_texCoord) * v_color;\n"
-           "    gl_FragColor = vec4(mix(c.rgb, u_tint.rgb * c.a, u_tint.a), c.a) * (0.5 + 0.5 * cos(u_time));\n"
-           "}\n";
+    std::ofstream(path) << "uniform vec4 u_tint;\n"
+                           "void main() {\n"
+                           "    vec4 c = texture2D(u_texture, v_texCoord) * v_color;\n"
+                           "    gl_FragColor = vec4(mix(c.rgb, u_tint.rgb * c.a, u_tint.a), c.a) * (0.5 + "
+                           "0.5 * cos(u_time));\n"
+                           "}\n";
     GLProgram* program = ProgramCache::instance().fromFragmentFile(path);
     ASSERT_NE(program, nullptr);
     EXPECT_GE(program->uniformLocation("u_tint"), 0);

@@ -1,0 +1,250 @@
+#include "engine/core/Application.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
+#include "engine/base/ReleasePool.h"
+#include "engine/core/SceneRunner.h"
+#include "engine/core/Scheduler.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/ShowAllViewport.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+Application* gCurrent = nullptr;
+constexpr float kHeadlessStepSeconds = 1.0f / 60.0f;
+constexpr float kLongestStepSeconds = 0.25f;
+}  // namespace
+
+Application::Application() : renderer_(std::make_unique<Renderer>()) {
+    if (gCurrent)
+        logAssert("a second Application was created");
+    gCurrent = this;
+}
+
+Application::~Application() {
+    if (gCurrent == this)
+        gCurrent = nullptr;
+}
+
+Application* Application::current() {
+    return gCurrent;
+}
+
+void Application::configureContext(ContextAttributes&) {}
+void Application::toBackground() {
+    SceneRunner::instance().stopFrameLoop();
+}
+void Application::toForeground() {
+    SceneRunner::instance().startFrameLoop();
+}
+void Application::beforeFrame(float) {}
+
+void Application::quit(int status) {
+    exitStatus_ = status;
+    quit_ = true;
+}
+
+int Application::addEventObserver(EventObserver observer) {
+    int id = nextObserverId_++;
+    observers_.push_back({id, std::move(observer)});
+    return id;
+}
+
+void Application::removeEventObserver(int id) {
+    std::erase_if(observers_, [id](const Observer& o) { return o.id == id; });
+}
+
+int Application::run(int argc, char** argv) {
+    std::string error;
+    std::optional<LaunchOptions> parsed = LaunchOptions::parse(argc, argv, error);
+    if (!parsed) {
+        bool help = error == LaunchOptions::usage();
+        std::fprintf(help ? stdout : stderr, "%s\n", error.c_str());
+        return help ? 0 : 2;
+    }
+    return run(*parsed);
+}
+
+void Application::updateSizes() {
+    SceneRunner& runner = SceneRunner::instance();
+    runner.setFramePixelSize(
+        {static_cast<float>(window_->framebufferWidth()), static_cast<float>(window_->framebufferHeight())});
+    runner.setWindowSize({static_cast<float>(window_->width()), static_cast<float>(window_->height())});
+}
+
+void Application::drawScene() {
+    Scene* scene = SceneRunner::instance().runningScene();
+    if (!window_ || options_.noRender)
+        return;
+    const ShowAllViewport viewport = ShowAllViewport::compute(
+        SceneRunner::instance().designSize(), window_->framebufferWidth(), window_->framebufferHeight());
+    renderer_->beginFrame(viewport, Scheduler::instance().scaledTime());
+    if (scene)
+        scene->visit(*renderer_, Transform2D::identity(), Color::white(), 255);
+    renderer_->render();
+}
+
+void Application::writeScreenshot() {
+    if (options_.screenshotFile.empty())
+        return;
+    if (options_.noRender) {
+        ENGINE_LOG_WARN("app", "--no-render: no screenshot written to %s", options_.screenshotFile.c_str());
+        return;
+    }
+    window_->saveScreenshot(options_.screenshotFile);
+}
+
+int Application::run(const LaunchOptions& options) {
+    options_ = options;
+    if (options_.seed)
+        Random::seed(*options_.seed);
+    else
+        Random::seed((static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}());
+    if (!options_.dataDir.empty())
+        FileSystem::instance().setWritablePath(options_.dataDir);
+
+    WindowSettings settings;
+    settings.headless = options_.headless;
+    settings.width = options_.windowWidth;
+    settings.height = options_.windowHeight;
+    configureContext(settings.context);
+    window_ = Window::open(settings);
+    if (!window_) {
+        ENGINE_LOG_ERROR("app", "no window%s; try --headless", options_.headless ? "" : " (no display?)");
+        return 1;
+    }
+    updateSizes();
+    SceneRunner& runner = SceneRunner::instance();
+    runner.setDrawFunction([this](Scene&) { drawScene(); });
+
+    if (!launched()) {
+        ENGINE_LOG_ERROR("app", "the application did not launch");
+        runner.end();
+        runner.setDrawFunction({});
+        window_.reset();
+        return 1;
+    }
+
+    using Clock = std::chrono::steady_clock;
+    auto last = Clock::now();
+    int frames = 0;
+    bool screenshotTaken = false;
+    while (!quit_ && !runner.quitRequested() && !(options_.frames >= 0 && frames >= options_.frames)) {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            handleEvent(event);
+        if (quit_ || runner.quitRequested())
+            break;
+        if (!runner.isFrameLoopRunning()) {
+            // In the background: sleep until something happens instead of drawing.
+            if (SDL_WaitEventTimeout(&event, 100))
+                handleEvent(event);
+            last = Clock::now();
+            continue;
+        }
+        float dt = kHeadlessStepSeconds;
+        auto now = Clock::now();
+        if (!options_.headless)
+            dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, kLongestStepSeconds);
+        last = now;
+
+        TextureCache::instance().deliverOneCompletion();
+        beforeFrame(dt);
+        runner.runFrame(dt);
+        ++frames;
+        const bool lastFrame =
+            (options_.frames >= 0 && frames >= options_.frames) || quit_ || runner.quitRequested();
+        if (lastFrame && runner.runningScene()) {
+            // The back buffer still holds the frame just drawn.
+            writeScreenshot();
+            screenshotTaken = true;
+        }
+        window_->swapBuffers();
+        if (!options_.headless) {
+            // Without vsync (some virtual displays), keep to the frame interval instead of spinning.
+            auto spent = Clock::now() - now;
+            auto interval = std::chrono::duration<float>(runner.frameInterval());
+            if (spent < interval && SDL_GL_GetSwapInterval() == 0)
+                std::this_thread::sleep_for(interval - spent);
+        }
+    }
+    // Quit through an event (window closed) or --frames 0: the last shown frame is gone, draw it again.
+    if (!screenshotTaken && !options_.screenshotFile.empty()) {
+        drawScene();
+        writeScreenshot();
+    }
+    ENGINE_LOG_INFO("app", "stopped after %d frames", frames);
+    runner.end();
+    runner.setDrawFunction({});
+    ReleasePool::instance().drain();
+    window_.reset();
+    return exitStatus_;
+}
+
+void Application::handleEvent(const SDL_Event& event) {
+    for (std::size_t i = 0; i < observers_.size(); ++i)
+        observers_[i].fn(event);
+    switch (event.type) {
+        case SDL_QUIT:
+            quit(exitStatus_);
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            goToBackground();
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            goToForeground();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                    updateSizes();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
+                    if (!options_.headless)
+                        goToBackground();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_SHOWN:
+                    if (!options_.headless)
+                        goToForeground();
+                    break;
+                default:
+                    break;
+            }
+            break;
+        default:
+            break;
+    }
+}
+
+void Application::goToBackground() {
+    if (background_)
+        return;
+    background_ = true;
+    toBackground();
+}
+
+void Application::goToForeground() {
+    if (!background_)
+        return;
+    background_ = false;
+    toForeground();
+}
+
+}  // namespace engine

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/platform/LaunchOptions.h"
+#include "engine/platform/Window.h"
+
+union SDL_Event;
+
+namespace engine {
+
+class Renderer;
+
+// The shell around the game: parses the command line, opens the window (or the headless surface), calls
+// the application's hooks and runs the frame loop until quit.
+//
+// Each frame: SDL events go to the event observers (input dispatch) and to the window handling here; one
+// finished asynchronous texture load is delivered; beforeFrame() runs; the scene runner ticks, draws the
+// running scene through the renderer (unless --no-render) and drains the release pool; the frame is shown.
+// Headless, every frame advances a fixed 1/60 s; in a window, the measured time (at most 0.25 s).
+//
+// One Application exists at a time; run() is called once.
+class Application {
+  public:
+    Application();
+    virtual ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Runs the program; returns the process exit status (0 normal, 1 start-up failure or quit(1), 2 bad
+    // command line).
+    int run(int argc, char** argv);
+    int run(const LaunchOptions& options);
+
+    // --- hooks, all on the main thread ---------------------------------------------------------
+    // Before the window opens: adjust the GL context request (bits, flavour, vsync).
+    virtual void configureContext(ContextAttributes& attributes);
+    // The window and GL are ready: set the design resolution and run the first scene. Returning false
+    // ends the program with status 1.
+    virtual bool launched() = 0;
+    // The window lost focus or was minimised (or a phone sent the app away). The default stops the frame
+    // loop; an override should call it (or stop the loop itself) and pause sound.
+    virtual void toBackground();
+    // The window is back (focus regained, restored). The default starts the frame loop again.
+    virtual void toForeground();
+    // Every frame before the scene runner's tick; dt in seconds of real time.
+    virtual void beforeFrame(float dtSeconds);
+
+    // --- services ------------------------------------------------------------------------------
+    [[nodiscard]] static Application* current();
+    [[nodiscard]] const LaunchOptions& options() const { return options_; }
+    [[nodiscard]] Window* window() const { return window_.get(); }
+    [[nodiscard]] Renderer& renderer() const { return *renderer_; }
+    [[nodiscard]] bool isInBackground() const { return background_; }
+    // Ends the loop after the current frame with this exit status.
+    void quit(int status = 0);
+
+    // Every SDL event is handed to the observers in the order they were added, before the shell's own
+    // handling (window resize, focus, quit). Returns an id for removal.
+    using EventObserver = std::function<void(const SDL_Event& event)>;
+    int addEventObserver(EventObserver observer);
+    void removeEventObserver(int id);
+
+    // Draws the running scene once into the back buffer (no tick). The frame loop calls it through the
+    // scene runner; a screenshot outside the loop can call it first.
+    void drawScene();
+
+  private:
+    void handleEvent(const SDL_Event& event);
+    void goToBackground();
+    void goToForeground();
+    void updateSizes();
+    void writeScreenshot();
+
+    LaunchOptions options_;
+    std::unique_ptr<Window> window_;
+    std::unique_ptr<Renderer> renderer_;
+    struct Observer {
+        int id;
+        EventObserver fn;
+    };
+    std::vector<Observer> observers_;
+    int nextObserverId_ = 1;
+    bool background_ = false;
+    bool quit_ = false;
+    int exitStatus_ = 0;
+};
+
+}  // namespace engine

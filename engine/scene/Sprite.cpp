@@ -1,0 +1,192 @@
+#include "engine/scene/Sprite.h"
+
+#include <new>
+
+#include "engine/base/Log.h"
+#include "engine/render/GLProgram.h"
+#include "engine/render/ProgramCache.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene/SpriteFrame.h"
+
+namespace engine {
+
+Sprite::Sprite() = default;
+
+Sprite::~Sprite() {
+    if (frame_)
+        frame_->release();
+    if (program_)
+        program_->release();
+}
+
+bool Sprite::init() {
+    setAnchorPoint({0.5f, 0.5f});
+    return true;
+}
+
+Sprite* Sprite::create() {
+    auto* sprite = new (std::nothrow) Sprite();
+    if (!sprite)
+        return nullptr;
+    if (!sprite->init()) {
+        delete sprite;
+        return nullptr;
+    }
+    sprite->releaseLater();
+    return sprite;
+}
+
+Sprite* Sprite::createWithFrame(SpriteFrame* frame) {
+    if (!frame)
+        return nullptr;
+    Sprite* sprite = create();
+    if (sprite)
+        sprite->setSpriteFrame(frame);
+    return sprite;
+}
+
+Sprite* Sprite::createWithTexture(Texture* texture) {
+    if (!texture)
+        return nullptr;
+    return createWithFrame(SpriteFrame::create(texture));
+}
+
+Sprite* Sprite::create(const std::string& file) {
+    Texture* texture = TextureCache::instance().load(file);
+    if (!texture) {
+        ENGINE_LOG_ERROR("sprite", "no sprite for missing picture '%s'", file.c_str());
+        return nullptr;
+    }
+    return createWithTexture(texture);
+}
+
+Sprite* Sprite::create(const std::string& file, Rect rect) {
+    Texture* texture = TextureCache::instance().load(file);
+    if (!texture) {
+        ENGINE_LOG_ERROR("sprite", "no sprite for missing picture '%s'", file.c_str());
+        return nullptr;
+    }
+    return createWithFrame(SpriteFrame::create(texture, rect, {}, rect.size));
+}
+
+Sprite* Sprite::createWithFrameName(const std::string& frameName) {
+    SpriteFrame* frame = SpriteFrameCache::instance().find(frameName);
+    if (!frame) {
+        ENGINE_LOG_ERROR("sprite", "no sprite frame named '%s'", frameName.c_str());
+        return nullptr;
+    }
+    return createWithFrame(frame);
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    assignRetained(frame_, frame);
+    setContentSize(frame_ ? frame_->originalSize() : Size{});
+}
+
+void Sprite::setTexture(Texture* texture) {
+    setSpriteFrame(texture ? SpriteFrame::create(texture) : nullptr);
+}
+
+Texture* Sprite::texture() const {
+    return frame_ ? frame_->texture() : nullptr;
+}
+
+void Sprite::setTextureRect(Rect rect) {
+    if (!frame_)
+        return;
+    if (SpriteFrame* frame = SpriteFrame::create(frame_->texture(), rect, {}, rect.size))
+        setSpriteFrame(frame);
+}
+
+Rect Sprite::textureRect() const {
+    return frame_ ? frame_->rect() : Rect{};
+}
+
+void Sprite::setProgram(GLProgram* program) {
+    assignRetained(program_, program);
+}
+
+GLProgram* Sprite::program() const {
+    return program_ ? program_ : ProgramCache::instance().textured();
+}
+
+bool Sprite::setShaderFile(const std::string& fragmentShaderFile) {
+    GLProgram* program = ProgramCache::instance().fromFragmentFile(fragmentShaderFile);
+    if (!program) {
+        ENGINE_LOG_WARN("sprite", "keeping the standard program: shader '%s' is unusable",
+                        fragmentShaderFile.c_str());
+        return false;
+    }
+    setProgram(program);
+    return true;
+}
+
+void Sprite::draw(Renderer& renderer, const Transform2D& world) {
+    if (!frame_)
+        return;
+    Texture* texture = frame_->texture();
+    GLProgram* drawProgram = program();
+    if (!drawProgram || texture->pixelWidth() <= 0 || texture->pixelHeight() <= 0)
+        return;
+
+    // The trimmed rectangle inside the untrimmed content: centred, moved by the offset.
+    const Rect rect = frame_->rect();
+    const Size content = contentSize();
+    float x0 = (content.width - rect.size.width) * 0.5f + frame_->offset().x;
+    float y0 = (content.height - rect.size.height) * 0.5f + frame_->offset().y;
+    float x1 = x0 + rect.size.width;
+    float y1 = y0 + rect.size.height;
+    if (flippedX_) {
+        float m0 = content.width - x1, m1 = content.width - x0;
+        x0 = m0;
+        x1 = m1;
+    }
+    if (flippedY_) {
+        float m0 = content.height - y1, m1 = content.height - y0;
+        y0 = m0;
+        y1 = m1;
+    }
+    const float tw = static_cast<float>(texture->pixelWidth());
+    const float th = static_cast<float>(texture->pixelHeight());
+    float uLeft = rect.minX() / tw, uRight = rect.maxX() / tw;
+    float vTop = rect.minY() / th, vBottom = rect.maxY() / th;  // texture rows run top to bottom
+    if (flippedX_)
+        std::swap(uLeft, uRight);
+    if (flippedY_)
+        std::swap(vTop, vBottom);
+
+    const Color c = displayedColor();
+    const unsigned a = displayedOpacity();
+    const auto r = static_cast<std::uint8_t>((c.r * a + 127) / 255);
+    const auto g = static_cast<std::uint8_t>((c.g * a + 127) / 255);
+    const auto b = static_cast<std::uint8_t>((c.b * a + 127) / 255);
+
+    DrawState state;
+    state.texture = texture->glName();
+    state.program = drawProgram;
+    state.blend = blend_;
+    state.uniforms = uniforms_.empty() ? nullptr : &uniforms_;
+    Quad* quad = renderer.addQuads(state, 1);
+    if (!quad)
+        return;
+    auto corner = [&](Vertex& v, float x, float y, float u, float tv) {
+        // world.apply inlined: this runs for every sprite every frame.
+        v.x = world.a * x + world.c * y + world.tx;
+        v.y = world.b * x + world.d * y + world.ty;
+        v.u = u;
+        v.v = tv;
+        v.r = r;
+        v.g = g;
+        v.b = b;
+        v.a = static_cast<std::uint8_t>(a);
+    };
+    corner(quad->bottomLeft, x0, y0, uLeft, vBottom);
+    corner(quad->bottomRight, x1, y0, uRight, vBottom);
+    corner(quad->topLeft, x0, y1, uLeft, vTop);
+    corner(quad->topRight, x1, y1, uRight, vTop);
+}
+
+}  // namespace engine

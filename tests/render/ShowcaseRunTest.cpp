@@ -1,0 +1,40 @@
+// Runs the real `quarrion` program headless and looks at the screenshot it writes.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "engine/render/Image.h"
+
+namespace {
+
+int runQuarrion(const std::string& arguments) {
+    std::string command = std::string(QUARRION_BINARY_DIR) + "/quarrion " + arguments + " 2>/dev/null";
+    int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ShowcaseRun, HeadlessScreenshotShowsTheScene) {
+    std::string shot = testing::TempDir() + "showcase_run.png";
+    std::remove(shot.c_str());
+    ASSERT_EQ(runQuarrion("--headless --frames 30 --seed 7 --screenshot " + shot), 0);
+    std::optional<engine::Image> image = engine::Image::decodeFile(shot);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->width, 1280);
+    EXPECT_EQ(image->height, 720);
+    // The background layer's colour in an empty corner, and the opaque white step of the opacity strip.
+    EXPECT_EQ(image->pixel(1270, 710), 0x12162CFFu);
+    EXPECT_EQ(image->pixel(323, 381), 0xFFFFFFFFu);
+}
+
+TEST(ShowcaseRun, NoRenderWritesNoScreenshotAndBadOptionsFail) {
+    std::string shot = testing::TempDir() + "showcase_norender.png";
+    std::remove(shot.c_str());
+    EXPECT_EQ(runQuarrion("--headless --no-render --frames 5 --screenshot " + shot), 0);
+    EXPECT_FALSE(std::fopen(shot.c_str(), "rb"));
+    EXPECT_EQ(runQuarrion("--headless --frames"), 2);
+    EXPECT_EQ(runQuarrion("--help"), 0);
+}
+
+}  // namespace
