@@ -1,11 +1,15 @@
 #include "engine/actions/Action.h"
 
 #include <algorithm>
+#include <cmath>
+
+#include "engine/base/Log.h"
 
 namespace engine {
 
 void Action::start(Node* target) {
     target_ = target;
+    ++runCount_;
 }
 
 void Action::stop() {
@@ -14,6 +18,15 @@ void Action::stop() {
 
 TimedAction::TimedAction(float durationSeconds) {
     setDuration(durationSeconds);
+}
+
+bool TimedAction::checkDuration(const char* who, float seconds) {
+    if (!std::isfinite(seconds) || seconds < 0.0f) {
+        ENGINE_LOG_ERROR("actions", "%s: bad duration %g s (must be finite and >= 0)", who,
+                         static_cast<double>(seconds));
+        return false;
+    }
+    return true;
 }
 
 void TimedAction::start(Node* target) {
@@ -29,7 +42,7 @@ void TimedAction::step(float dtSeconds) {
     } else {
         elapsed_ += std::max(0.0f, dtSeconds);
     }
-    float fraction = duration_ > 0.0f ? std::min(1.0f, elapsed_ / duration_) : 1.0f;
+    const float fraction = (duration_ <= 0.0f || isDone()) ? 1.0f : std::min(1.0f, elapsed_ / duration_);
     update(fraction);
 }
 

@@ -27,7 +27,7 @@ class ActionRunner {
     [[nodiscard]] std::size_t totalCount() const;
 
     void tick(float dtSeconds);
-    // Drops every action without stopping them (tests).
+    // Stops and drops every action (tests).
     void reset();
 
   private:

@@ -1,0 +1,26 @@
+#include "engine/actions/RemoveSelf.h"
+
+#include <new>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+RemoveSelf* RemoveSelf::create() {
+    RemoveSelf* r = new (std::nothrow) RemoveSelf();
+    if (r)
+        r->releaseLater();
+    return r;
+}
+
+void RemoveSelf::perform() {
+    Node* node = target();
+    if (node->parent()) {
+        node->removeFromParent(true);
+    } else {
+        // Not in a tree: still stop what runs on it, so the runner lets go of it.
+        node->cleanup();
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,35 @@
+#include "engine/actions/StopActions.h"
+
+#include <new>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+StopActions* StopActions::make(bool all, int tag) {
+    StopActions* s = new (std::nothrow) StopActions(all, tag);
+    if (s)
+        s->releaseLater();
+    return s;
+}
+
+StopActions* StopActions::createAll() {
+    return make(true, Action::kNoTag);
+}
+
+StopActions* StopActions::createByTag(int tag) {
+    return make(false, tag);
+}
+
+StopActions* StopActions::clone() const {
+    return make(all_, tag_);
+}
+
+void StopActions::perform() {
+    if (all_)
+        target()->stopAllActions();
+    else
+        target()->stopActionByTag(tag_);
+}
+
+}  // namespace engine
