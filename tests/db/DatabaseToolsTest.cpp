@@ -229,6 +229,18 @@ TEST_F(DatabaseToolsTest, MissingTableAndBadDatabaseFilesAreRefused) {
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.output.find("weapon record 1 name: no NUL within 64 bytes"), std::string::npos) << r.output;
     EXPECT_NE(r.output.find(std::string(63, 'w') + " |"), std::string::npos) << r.output;
+
+    // Bytes no table shows (reserved fields, padding after a text's NUL) are reported when they are not zero.
+    bytes = FactoryDatabase::readFile(FactoryDatabase::factoryPath());
+    bytes[kPlayerSection.offset + offsetof(PlayerModel, reserved)] = 7;
+    bytes[kLevelSection.offset + kLevelSection.recordSize + offsetof(LevelModel, background) + 130] = 1;
+    writeBytes(dir_ / "reserved.apm", bytes);
+    r = run(dbdump() + " " + (dir_ / "reserved.apm").string());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.output.find("player record 1: 1 reserved or padding bytes are not zero"), std::string::npos)
+        << r.output;
+    EXPECT_NE(r.output.find("level record 2: 1 reserved or padding bytes are not zero"), std::string::npos)
+        << r.output;
 }
 
 TEST_F(DatabaseToolsTest, BalanceSheetIsUpToDate) {

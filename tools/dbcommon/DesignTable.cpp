@@ -1,5 +1,6 @@
 #include "tools/dbcommon/DesignTable.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
@@ -227,8 +228,37 @@ std::string DesignTable::write(const SectionSchema& schema, const uint8_t* recor
     for (const ColumnSpec& column : schema.columns) {
         rows.back().push_back(column.name);
     }
+    // Bytes a table cannot show: reserved ones and those after a text's NUL. dbbuild writes them as zero.
+    std::vector<char> shown(section.recordSize, 0);
+    for (const ColumnSpec& column : schema.columns) {
+        if (column.type != ColumnType::Text) {
+            std::fill(shown.begin() + column.offset, shown.begin() + column.offset + column.width, 1);
+        }
+    }
     for (size_t r = 0; r < section.count; ++r) {
         const uint8_t* record = records + r * section.recordSize;
+        size_t hidden = 0;
+        for (const ColumnSpec& column : schema.columns) {
+            if (column.type == ColumnType::Text) {
+                const void* nul = std::memchr(record + column.offset, 0, column.width);
+                for (const auto* p = static_cast<const uint8_t*>(nul);
+                     p != nullptr && p < record + column.offset + column.width; ++p) {
+                    hidden += *p != 0 ? 1 : 0;
+                }
+            }
+        }
+        for (size_t b = 0; b < section.recordSize; ++b) {
+            const bool inText =
+                std::any_of(schema.columns.begin(), schema.columns.end(), [&](const ColumnSpec& c) {
+                    return c.type == ColumnType::Text && b >= c.offset && b < c.offset + c.width;
+                });
+            hidden += shown[b] == 0 && !inText && record[b] != 0 ? 1 : 0;
+        }
+        if (hidden > 0) {
+            problems.push_back(std::string(section.name) + " record " + std::to_string(r + 1) + ": " +
+                               std::to_string(hidden) +
+                               " reserved or padding bytes are not zero and are not shown");
+        }
         std::vector<std::string>& cells = rows.emplace_back();
         for (const ColumnSpec& column : schema.columns) {
             const uint8_t* field = record + column.offset;
