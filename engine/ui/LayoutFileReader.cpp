@@ -15,7 +15,6 @@ using Json = nlohmann::json;
 
 constexpr float kMaxAngle = 1.0e6f;
 constexpr float kMaxScale = 1.0e4f;
-constexpr float kMaxCoord = JsonFieldReader::kMaxCoordinate;
 
 constexpr std::array<std::pair<std::string_view, WidgetKind>, 12> kKinds{{
     {"node", WidgetKind::Node},
@@ -234,7 +233,8 @@ bool Reader::readNode(const JsonFieldReader& in, const Json& obj, const std::str
         readNested(in, path, depth, out);
 
     const Json* children = nullptr;
-    if (!in.array(obj, "children", path, children, static_cast<std::size_t>(LayoutFileReader::kMaxNodes))) {
+    // No count limit here: the node limit stops the loop below with one log line.
+    if (!in.array(obj, "children", path, children, SIZE_MAX)) {
         return true;  // the node itself is fine; its children are not
     }
     if (children) {
