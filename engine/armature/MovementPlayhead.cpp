@@ -5,13 +5,19 @@
 
 namespace engine {
 
-void MovementPlayhead::start(int duration, bool loop, const std::vector<TimedEvent>* events) {
+void MovementPlayhead::start(int duration, bool loop, const std::vector<TimedEvent>* events, int startFrame) {
     events_ = events;
-    duration_ = std::max(duration, 1);
-    loop_ = loop;
-    position_ = 0.0;
+    duration_ = std::max(duration, 0);
+    startFrame_ = std::clamp(startFrame, 0, duration_);
+    loop_ = loop && startFrame_ < duration_;
+    position_ = startFrame_;
     queued_ = 0.0;
-    nextEvent_ = 0;
+    firstEvent_ = 0;
+    if (events_) {
+        while (firstEvent_ < events_->size() && (*events_)[firstEvent_].frame < startFrame_)
+            ++firstEvent_;
+    }
+    nextEvent_ = firstEvent_;
     passesThisAdvance_ = 0;
     finished_ = false;
     active_ = true;
@@ -61,11 +67,11 @@ MovementPlayhead::Occurrence MovementPlayhead::next() {
             finished_ = true;
             return {Kind::Complete, -1, duration_};
         }
-        position_ = 0.0;
-        nextEvent_ = 0;
+        position_ = startFrame_;
+        nextEvent_ = firstEvent_;
         if (++passesThisAdvance_ >= kMaxPassesPerAdvance) {
             // Keep the phase, drop the whole passes beyond the limit.
-            queued_ = std::fmod(queued_, passEnd);
+            queued_ = std::fmod(queued_, passEnd - startFrame_);
         }
         return {Kind::LoopComplete, -1, duration_};
     }
@@ -75,6 +81,8 @@ MovementPlayhead::Occurrence MovementPlayhead::next() {
 }
 
 float MovementPlayhead::completion() const {
+    if (duration_ <= 0)
+        return finished_ ? 1.0f : 0.0f;
     return static_cast<float>(std::clamp(position_ / static_cast<double>(duration_), 0.0, 1.0));
 }
 

@@ -17,8 +17,9 @@ namespace engine {
 // may drop the remaining queue at any time (a callback replaced or stopped the movement) by calling start()
 // or stop().
 //
-// A pass runs from frame 0 to frame `duration`. A non-looping movement holds at `duration` once complete. A
-// looping movement wraps from `duration` to 0; events at frame 0 belong to the new pass.
+// A pass runs from the start frame (normally 0) to frame `duration`. A non-looping movement holds at
+// `duration` once complete. A looping movement wraps from `duration` to the start frame; events at the
+// start frame belong to the new pass.
 class MovementPlayhead {
   public:
     enum class Kind { None, FrameEvent, LoopComplete, Complete };
@@ -32,9 +33,10 @@ class MovementPlayhead {
     // (only a step of absurd length, such as a paused debugger, gets there).
     static constexpr int kMaxPassesPerAdvance = 1000;
 
-    // Starts at frame 0 with nothing queued. `events` must outlive the playhead's use of it (it points into
-    // the registered movement data). `duration` >= 1 frame.
-    void start(int duration, bool loop, const std::vector<TimedEvent>* events);
+    // Starts at `startFrame` (clamped to 0..duration) with nothing queued; a loop wraps back to it, and
+    // events before it are never raised. `events` must outlive the playhead's use of it (it points into the
+    // registered data). A looping pass of no length (start at the end) plays once instead.
+    void start(int duration, bool loop, const std::vector<TimedEvent>* events, int startFrame = 0);
     // Stops: nothing more is returned until start().
     void stop();
     // Queues `frames` (negative and NaN count as 0).
@@ -54,7 +56,9 @@ class MovementPlayhead {
     double position_ = 0.0;
     double queued_ = 0.0;
     std::size_t nextEvent_ = 0;
+    std::size_t firstEvent_ = 0;  // first event at or after the start frame
     int duration_ = 1;
+    int startFrame_ = 0;
     int passesThisAdvance_ = 0;
     bool loop_ = false;
     bool finished_ = false;

@@ -1,0 +1,163 @@
+#include "engine/ui/PlainScrollView.h"
+
+#include <algorithm>
+#include <new>
+
+#include "engine/armature/Tween.h"
+#include "engine/ui/ScrollViewDelegate.h"
+
+namespace engine {
+
+PlainScrollView* PlainScrollView::create(Size viewSize, Node* container) {
+    auto* view = new (std::nothrow) PlainScrollView();
+    if (!view)
+        return nullptr;
+    if (!view->init(viewSize, container)) {
+        view->release();
+        return nullptr;
+    }
+    view->releaseLater();
+    return view;
+}
+
+PlainScrollView::~PlainScrollView() = default;
+
+bool PlainScrollView::init(Size viewSize, Node* container) {
+    setContentSize(viewSize);
+    setTouchEnabled(true);
+    setContainer(container);
+    return container_ != nullptr;
+}
+
+void PlainScrollView::setContainer(Node* container) {
+    if (container_)
+        removeChild(container_);
+    container_ = container ? container : Node::create();
+    if (!container_)
+        return;
+    if (container_->parent())
+        container_->removeFromParent(false);
+    container_->setAnchorPoint({0.0f, 0.0f});
+    addChild(container_, 0);
+    bouncing_ = false;
+    setContentOffset({0.0f, 0.0f});
+}
+
+void PlainScrollView::setViewSize(Size size) {
+    setContentSize(size);
+    setContentOffset(contentOffset());
+}
+
+Point PlainScrollView::minContainerOffset() const {
+    if (!container_)
+        return {};
+    const Size view = viewSize();
+    const Size content = container_->contentSize();
+    // The container's bounding box also counts its scale.
+    const Rect box = container_->boundingBox();
+    const float w = std::max(content.width, box.size.width);
+    const float h = std::max(content.height, box.size.height);
+    return {std::min(0.0f, view.width - w), std::min(0.0f, view.height - h)};
+}
+
+Point PlainScrollView::clampOffset(Point offset) const {
+    const Point lo = minContainerOffset();
+    return {std::clamp(offset.x, lo.x, 0.0f), std::clamp(offset.y, lo.y, 0.0f)};
+}
+
+Point PlainScrollView::contentOffset() const {
+    return container_ ? container_->position() : Point{};
+}
+
+void PlainScrollView::setContentOffset(Point offset, bool unclamped) {
+    if (!container_)
+        return;
+    const Point next = unclamped ? offset : clampOffset(offset);
+    if (next == container_->position())
+        return;
+    container_->setPosition(next);
+    if (delegate_)
+        delegate_->scrollViewDidScroll(this);
+}
+
+bool PlainScrollView::touchBegan(Point world) {
+    if (!Widget::touchBegan(world))
+        return false;
+    dragging_ = true;
+    bouncing_ = false;
+    lastTouch_ = world;
+    return true;
+}
+
+void PlainScrollView::touchMoved(Point world) {
+    if (!dragging_)
+        return;
+    // Move in the view's own space, so a scaled or rotated view drags with the finger.
+    Point delta = convertToNodeSpace(world) - convertToNodeSpace(lastTouch_);
+    lastTouch_ = world;
+    if (direction_ == ScrollDirection::Vertical)
+        delta.x = 0.0f;
+    if (direction_ == ScrollDirection::Horizontal)
+        delta.y = 0.0f;
+    Point next = contentOffset() + delta;
+    if (bounce_) {
+        // Past an end the content follows the finger at half speed.
+        const Point clamped = clampOffset(contentOffset());
+        if (clamped.x != contentOffset().x || clampOffset(next).x != next.x)
+            next.x = contentOffset().x + delta.x * 0.5f;
+        if (clamped.y != contentOffset().y || clampOffset(next).y != next.y)
+            next.y = contentOffset().y + delta.y * 0.5f;
+        setContentOffset(next, true);
+    } else {
+        setContentOffset(next);
+    }
+    Widget::touchMoved(world);
+}
+
+void PlainScrollView::touchEnded(Point world) {
+    const bool wasDragging = dragging_;
+    dragging_ = false;
+    Widget::touchEnded(world);
+    if (wasDragging)
+        startBounceBack();
+}
+
+void PlainScrollView::touchCancelled() {
+    const bool wasDragging = dragging_;
+    dragging_ = false;
+    Widget::touchCancelled();
+    if (wasDragging)
+        startBounceBack();
+}
+
+void PlainScrollView::startBounceBack() {
+    const Point target = clampOffset(contentOffset());
+    if (target == contentOffset())
+        return;
+    bouncing_ = true;
+    bounceFrom_ = contentOffset();
+    bounceTo_ = target;
+    bounceElapsed_ = 0.0f;
+    scheduleUpdate();
+}
+
+void PlainScrollView::update(float dtSeconds) {
+    if (!bouncing_) {
+        unscheduleUpdate();
+        return;
+    }
+    bounceElapsed_ += dtSeconds;
+    const float t = Tween::ease(TweenType::QuadOut, bounceElapsed_ / kBounceBackSeconds);
+    setContentOffset(bounceFrom_ + (bounceTo_ - bounceFrom_) * t, true);
+    if (bounceElapsed_ >= kBounceBackSeconds) {
+        bouncing_ = false;
+        unscheduleUpdate();
+    }
+}
+
+void PlainScrollView::visit(Renderer& renderer, const Transform2D& parentWorld, Color parentColor,
+                            unsigned char parentOpacity) {
+    Node::visit(renderer, parentWorld, parentColor, parentOpacity);
+}
+
+}  // namespace engine

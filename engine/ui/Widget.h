@@ -1,0 +1,74 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "engine/scene/Node.h"
+
+namespace engine {
+
+// Base of the layout widgets: a node that can take touches and reports their phases to a callback.
+//
+// Touch phases: 0 began, 1 moved, 2 ended (released over the widget), 3 cancelled (released elsewhere, or
+// the touch was taken away). Locations are world (design) points. A widget takes a touch when it is touch
+// enabled, visible with all its ancestors, and the point hits it: inside its content rectangle and inside
+// every clipping ancestor (a clipping panel or scroll view), so a button scrolled out of a scroll view's
+// window takes nothing. A widget that took a touch swallows it (nothing under it sees it) unless swallowing
+// is switched off.
+class Widget : public Node {
+  public:
+    enum TouchPhase { kBegan = 0, kMoved = 1, kEnded = 2, kCancelled = 3 };
+    using TouchCallback = std::function<void(Widget*, int phase)>;
+
+    static Widget* create();
+    ~Widget() override;
+    [[nodiscard]] const char* kind() const override { return "widget"; }
+
+    void setTouchEnabled(bool enabled);
+    [[nodiscard]] bool isTouchEnabled() const { return touchEnabled_; }
+    void setSwallowTouches(bool swallow) { swallowTouches_ = swallow; }
+    [[nodiscard]] bool swallowsTouches() const { return swallowTouches_; }
+    // Replaces the callback; an empty one removes it.
+    void setTouchCallback(TouchCallback callback) { touchCallback_ = std::move(callback); }
+
+    // True while a touch that began on this widget is held over it.
+    [[nodiscard]] bool isHighlighted() const { return highlighted_; }
+    // Whether a touch at this world point would hit the widget (visibility, own rectangle, clipping).
+    [[nodiscard]] virtual bool hitTest(Point world) const;
+    // Clipping panels and scroll views cut their children (drawing and touches) to their rectangle.
+    [[nodiscard]] virtual bool clipsChildren() const { return false; }
+
+    // The touch protocol, called by the widget's touch listener (or by tests). touchBegan returns true when
+    // the widget takes the touch; the other calls then follow for that touch only. Subclasses call the base.
+    virtual bool touchBegan(Point world);
+    virtual void touchMoved(Point world);
+    virtual void touchEnded(Point world);
+    virtual void touchCancelled();
+
+    // Picture used by timelines' picture tracks; widgets without a picture ignore it.
+    virtual void setPicture(const std::string& picture) { (void)picture; }
+
+    void onEnter() override;
+    void onExit() override;
+
+  protected:
+    Widget() = default;
+    // Called when the pressed look should change (a touch held over the widget, or not).
+    virtual void highlightChanged(bool highlighted) { (void)highlighted; }
+    // Reports a phase to the callback. The callback may remove or destroy this widget's owners: the widget
+    // stays alive until the end of the frame.
+    void report(int phase);
+
+  private:
+    void setHighlighted(bool on);
+    void updateListener();
+
+    TouchCallback touchCallback_;
+    bool touchEnabled_ = false;
+    bool swallowTouches_ = true;
+    bool highlighted_ = false;
+    bool tracking_ = false;
+    int listenerId_ = 0;  // the input dispatcher's listener while in the running scene, else 0
+};
+
+}  // namespace engine
