@@ -1,6 +1,7 @@
 #include "engine/armature/JsonFieldReader.h"
 
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -118,6 +119,13 @@ bool JsonFieldReader::missing(const char* key, std::string_view path, bool requi
 
 namespace {
 
+// Any finite double as short text (no integer conversion, which is undefined beyond the integer range).
+std::string numberText(double d) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%.10g", d);
+    return buffer;
+}
+
 bool finiteNumber(const nlohmann::json& v, double& out) {
     if (!v.is_number())
         return false;
@@ -139,7 +147,7 @@ bool JsonFieldReader::number(const Json& obj, const char* key, std::string_view 
     }
     if (d < min || d > max) {
         fault(fieldPath(path, key),
-              "value " + std::to_string(d) + " outside " + std::to_string(min) + ".." + std::to_string(max));
+              "value " + numberText(d) + " outside " + numberText(min) + ".." + numberText(max));
         return false;
     }
     out = static_cast<float>(d);
@@ -157,8 +165,8 @@ bool JsonFieldReader::integer(const Json& obj, const char* key, std::string_view
         return false;
     }
     if (d < min || d > max) {
-        fault(fieldPath(path, key), "value " + std::to_string(static_cast<long long>(d)) + " outside " +
-                                        std::to_string(min) + ".." + std::to_string(max));
+        fault(fieldPath(path, key),
+              "value " + numberText(d) + " outside " + std::to_string(min) + ".." + std::to_string(max));
         return false;
     }
     out = static_cast<int>(d);

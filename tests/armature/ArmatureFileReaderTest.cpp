@@ -141,6 +141,7 @@ TEST(ArmatureFileReader, MalformedCorpusIsRefusedWithALogLine) {
         {"event_past_end.csb", true, "events[0].frame: value 11"},
         {"color_out_of_range.csb", false, "color"},
         {"absurd_duration.csb", true, "duration"},
+        {"integer_beyond_range.csb", true, "duration: value 8.9e+21 outside 1..100000"},
         {"bad_bytes.csb", false, "not valid JSON"},
     };
     std::size_t seen = 0;

@@ -139,6 +139,7 @@ TEST(LayoutFileReader, MalformedCorpusSkipsWhatIsWrongWithALogLine) {
         {"deep_tree.csb", true, "d79", "leaf", "deeper than 64 levels"},
         {"deep_json.csb", false, "", "", "nested deeper than 200"},
         {"text_number.csb", true, "", "", "text: expected a string"},
+        {"huge_integer.csb", false, "", "", "root.tag: value 3.4e+97 outside"},
     };
     std::size_t seen = 0;
     for (const Expect& c : cases) {
