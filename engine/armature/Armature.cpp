@@ -81,6 +81,20 @@ Rect Armature::boundingBox() const {
     return localTransform().applyToRect(skinBounds());
 }
 
+void Armature::setSkinProgram(GLProgram* program) {
+    for (Bone* bone : bones_) {
+        for (Skin* skin : bone->skins())
+            skin->setProgram(program);
+    }
+}
+
+void Armature::setSkinBlendFunc(BlendFunc blend) {
+    for (Bone* bone : bones_) {
+        for (Skin* skin : bone->skins())
+            skin->setBlendFunc(blend);
+    }
+}
+
 void Armature::update(float dtSeconds) {
     animation_.update(dtSeconds);
 }

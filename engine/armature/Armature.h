@@ -6,11 +6,13 @@
 
 #include "engine/armature/ArmatureAnimation.h"
 #include "engine/armature/ArmatureData.h"
+#include "engine/render/BlendFunc.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 class Bone;
+class GLProgram;
 class Skin;
 
 // A skeletal armature created from registered armature data: a node whose bones are child nodes in the
@@ -40,6 +42,11 @@ class Armature : public Node {
     // armature showing nothing gives a zero rectangle at its origin.
     [[nodiscard]] Rect skinBounds() const;
     [[nodiscard]] Rect boundingBox() const override;
+
+    // Sets the program (null: the standard one) / the blend function on the skin of every display of every
+    // bone, shown or not.
+    void setSkinProgram(GLProgram* program);
+    void setSkinBlendFunc(BlendFunc blend);
 
     void update(float dtSeconds) override;
     void onEnter() override;

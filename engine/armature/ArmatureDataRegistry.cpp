@@ -3,8 +3,17 @@
 #include "engine/armature/ArmatureFileReader.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/render/SpriteFrameCache.h"
 
 namespace engine {
+
+ArmatureDataRegistry::ArmatureDataRegistry() {
+    sheetLoader_ = [](const std::string& plist) {
+        auto& cache = SpriteFrameCache::instance();
+        if (!cache.hasSheet(plist))
+            cache.addSheet(plist);
+    };
+}
 
 ArmatureDataRegistry& ArmatureDataRegistry::instance() {
     static ArmatureDataRegistry registry;

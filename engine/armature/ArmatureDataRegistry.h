@@ -21,8 +21,8 @@ class ArmatureDataRegistry {
   public:
     static ArmatureDataRegistry& instance();
 
-    // Loads a sprite sheet (a plist resource name) into the sprite-frame cache. Set by the engine's render
-    // layer; tests may replace it.
+    // Loads a sprite sheet (a plist resource name). By default into the sprite-frame cache (once per
+    // sheet); tests may replace it.
     using SheetLoader = std::function<void(const std::string& plistName)>;
     void setSheetLoader(SheetLoader loader) { sheetLoader_ = std::move(loader); }
 
@@ -45,7 +45,7 @@ class ArmatureDataRegistry {
     void clear();
 
   private:
-    ArmatureDataRegistry() = default;
+    ArmatureDataRegistry();
     struct Entry {
         std::shared_ptr<const ArmatureData> data;
         std::string fileName;

@@ -2,6 +2,9 @@
 
 #include <new>
 
+#include "engine/base/Log.h"
+#include "engine/render/SpriteFrameCache.h"
+
 namespace engine {
 
 Skin* Skin::create(const DisplayData& display) {
@@ -14,7 +17,14 @@ Skin* Skin::create(const DisplayData& display) {
 }
 
 bool Skin::init(const DisplayData& display) {
+    Sprite::init();
     frameName_ = display.frame;
+    if (SpriteFrame* frame = SpriteFrameCache::instance().find(display.frame)) {
+        setSpriteFrame(frame);
+    } else {
+        ENGINE_LOG_WARN("armature", "sprite frame \"%s\" is not loaded; the skin stays empty",
+                        display.frame.c_str());
+    }
     setAnchorPoint(display.anchor);
     setPosition(display.offset);
     setRotation(display.rotation);
