@@ -47,6 +47,10 @@ class SceneRunner {
     // `windowPixel` is in window coordinates, which differ from drawable pixels on high-DPI displays by the
     // factor drawable / window. The shell gives the window size here so the mapping can account for it.
     void setWindowSize(Size windowPoints) { window_ = windowPoints; }
+    // The window size given by the shell, or the drawable size when none was given.
+    [[nodiscard]] Size windowSize() const {
+        return window_.width > 0.0f && window_.height > 0.0f ? window_ : frame_;
+    }
 
     // --- frame loop ------------------------------------------------------------------------------
     void setFrameInterval(float seconds) { frameInterval_ = seconds; }

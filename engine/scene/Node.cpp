@@ -8,6 +8,7 @@
 #include "engine/actions/ActionRunner.h"
 #include "engine/base/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/input/EventDispatcher.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -39,6 +40,7 @@ Node::~Node() {
     if (userObject_)
         userObject_->release();
     Scheduler::instance().unscheduleAll(this);
+    EventDispatcher::instance().nodeDestroyed(this);
 }
 
 // --- hierarchy -----------------------------------------------------------------------------------

@@ -1,0 +1,356 @@
+#include "engine/input/EventDispatcher.h"
+
+#include <algorithm>
+#include <tuple>
+#include <unordered_map>
+
+#include "engine/base/Log.h"
+#include "engine/core/SceneRunner.h"
+#include "engine/input/ControllerListener.h"
+#include "engine/input/KeyListener.h"
+#include "engine/input/TouchListener.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+namespace {
+
+// Numbers every visible node of the tree in drawing order (later = drawn on top).
+void numberInDrawOrder(Node* node, std::unordered_map<const Node*, int>& order, int& next) {
+    if (!node->isVisible())
+        return;
+    node->sortChildren();
+    const auto& kids = node->children();
+    std::size_t i = 0;
+    for (; i < kids.size() && kids[i]->zOrder() < 0; ++i)
+        numberInDrawOrder(kids[i], order, next);
+    order[node] = next++;
+    for (; i < kids.size(); ++i)
+        numberInDrawOrder(kids[i], order, next);
+}
+
+// Keeps a dispatch depth count balanced on every path out of a dispatch.
+struct DispatchScope {
+    explicit DispatchScope(int& depth) : depth_(depth) { ++depth_; }
+    ~DispatchScope() { --depth_; }
+    DispatchScope(const DispatchScope&) = delete;
+    DispatchScope& operator=(const DispatchScope&) = delete;
+    int& depth_;
+};
+
+}  // namespace
+
+EventDispatcher& EventDispatcher::instance() {
+    // Never destroyed: nodes destroyed during static destruction still report here.
+    static EventDispatcher* dispatcher = new EventDispatcher();
+    return *dispatcher;
+}
+
+// --- listeners -----------------------------------------------------------------------------------
+
+void EventDispatcher::add(EventListener* listener, Node* node, bool bound, int fixedPriority) {
+    if (!listener) {
+        logAssert("EventDispatcher::addListener with a null listener");
+        return;
+    }
+    if (bound && !node) {
+        logAssert("EventDispatcher::addListener with a null node");
+        return;
+    }
+    if (listener->registered_) {
+        logAssert("EventDispatcher::addListener: the listener is already registered");
+        return;
+    }
+    listener->retain();
+    listener->registered_ = true;
+    listener->boundToNode_ = bound;
+    listener->node_ = bound ? node : nullptr;
+    listener->fixedPriority_ = fixedPriority;
+    listener->order_ = nextOrder_++;
+    listeners_.push_back(listener);
+}
+
+void EventDispatcher::addListener(EventListener* listener, Node* node) {
+    add(listener, node, true, 0);
+}
+
+void EventDispatcher::addListener(EventListener* listener, int fixedPriority) {
+    add(listener, nullptr, false, fixedPriority);
+}
+
+void EventDispatcher::unregister(EventListener* listener) {
+    listener->registered_ = false;
+    needsCompact_ = true;
+}
+
+void EventDispatcher::compact() {
+    if (dispatching_ > 0 || !needsCompact_)
+        return;
+    needsCompact_ = false;
+    std::vector<EventListener*> gone;
+    std::erase_if(listeners_, [&](EventListener* l) {
+        if (l->registered_)
+            return false;
+        gone.push_back(l);
+        return true;
+    });
+    // Released after the list is consistent: a listener's destruction may run arbitrary code.
+    for (EventListener* l : gone)
+        l->release();
+}
+
+void EventDispatcher::removeListener(EventListener* listener) {
+    if (!listener || !listener->registered_)
+        return;
+    unregister(listener);
+    compact();
+}
+
+void EventDispatcher::removeListenersOf(const Node* node) {
+    if (!node)
+        return;
+    for (EventListener* l : listeners_) {
+        if (l->registered_ && l->boundToNode_ && l->node_ == node)
+            unregister(l);
+    }
+    compact();
+}
+
+void EventDispatcher::nodeDestroyed(const Node* node) {
+    bool any = false;
+    for (EventListener* l : listeners_) {
+        if (l->boundToNode_ && l->node_ == node) {
+            l->node_ = nullptr;
+            if (l->registered_)
+                unregister(l);
+            any = true;
+        }
+    }
+    if (any)
+        compact();
+}
+
+std::size_t EventDispatcher::listenerCount() const {
+    return static_cast<std::size_t>(std::count_if(listeners_.begin(), listeners_.end(),
+                                                  [](const EventListener* l) { return l->registered_; }));
+}
+
+bool EventDispatcher::canHear(const EventListener& l) const {
+    if (!l.registered_ || !l.enabled_)
+        return false;
+    if (!l.boundToNode_)
+        return true;
+    const Node* node = l.node_;
+    return node && node->isRunning() && !node->isPaused() && node->isVisibleInTree();
+}
+
+std::vector<Retained<EventListener>> EventDispatcher::ordered(int kind) {
+    std::unordered_map<const Node*, int> drawIndex;
+    int next = 0;
+    bool walked = false;
+    using Key = std::tuple<int, int, std::uint64_t>;
+    std::vector<std::pair<Key, EventListener*>> keyed;
+    for (EventListener* l : listeners_) {
+        if (static_cast<int>(l->kind()) != kind || !canHear(*l))
+            continue;
+        if (!l->boundToNode_) {
+            keyed.push_back({{l->fixedPriority_ < 0 ? 0 : 2, l->fixedPriority_, l->order_}, l});
+            continue;
+        }
+        if (!walked) {
+            walked = true;
+            if (Scene* scene = SceneRunner::instance().runningScene())
+                numberInDrawOrder(scene, drawIndex, next);
+        }
+        auto it = drawIndex.find(l->node_);
+        if (it == drawIndex.end())
+            continue;  // running, but not in the running scene's visible tree
+        keyed.push_back({{1, -it->second, l->order_}, l});
+    }
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<Retained<EventListener>> out;
+    out.reserve(keyed.size());
+    for (auto& k : keyed)
+        out.emplace_back(k.second);
+    return out;
+}
+
+// --- touches -------------------------------------------------------------------------------------
+
+void EventDispatcher::touchBegan(int id, Point location) {
+    if (touches_.count(id)) {
+        ENGINE_LOG_DEBUG("input", "touch %d began again while active; cancelling the old one", id);
+        touchCancelled(id);
+    }
+    touches_.insert_or_assign(id, ActiveTouch{Touch(id, location), {}});
+    const Touch touch(id, location);
+    {
+        DispatchScope scope(dispatching_);
+        for (Retained<EventListener>& l : ordered(static_cast<int>(EventListener::Kind::Touch))) {
+            auto* listener = static_cast<TouchListener*>(l.get());
+            if (!canHear(*listener) || !listener->onBegan)
+                continue;
+            auto began = listener->onBegan;  // the callback may replace its own function
+            if (!began(touch))
+                continue;
+            auto it = touches_.find(id);
+            if (it == touches_.end())
+                break;  // the touch was ended or cancelled from inside the callback
+            it->second.claimers.push_back(l);
+            if (listener->swallowsTouches())
+                break;
+        }
+    }
+    auto it = touches_.find(id);
+    if (it != touches_.end() && it->second.claimers.empty())
+        touches_.erase(it);  // nobody wants it: later moves and ends are ignored
+    compact();
+}
+
+void EventDispatcher::deliver(int id, Phase phase, Point location) {
+    auto it = touches_.find(id);
+    if (it == touches_.end())
+        return;
+    if (phase != Phase::Cancelled)
+        it->second.touch.moveTo(location);
+    const Touch touch = it->second.touch;
+    const std::vector<Retained<EventListener>> claimers = it->second.claimers;
+    if (phase != Phase::Moved)
+        touches_.erase(it);
+    DispatchScope scope(dispatching_);
+    for (const Retained<EventListener>& l : claimers) {
+        auto* listener = static_cast<TouchListener*>(l.get());
+        if (!listener->registered_)
+            continue;
+        if (phase == Phase::Moved) {
+            if (canHear(*listener) && listener->onMoved) {
+                auto fn = listener->onMoved;
+                fn(touch);
+            }
+        } else if (phase == Phase::Ended) {
+            if (listener->onEnded) {
+                auto fn = listener->onEnded;
+                fn(touch);
+            }
+        } else if (listener->onCancelled) {
+            auto fn = listener->onCancelled;
+            fn(touch);
+        }
+    }
+}
+
+void EventDispatcher::touchMoved(int id, Point location) {
+    deliver(id, Phase::Moved, location);
+    compact();
+}
+
+void EventDispatcher::touchEnded(int id, Point location) {
+    deliver(id, Phase::Ended, location);
+    compact();
+}
+
+void EventDispatcher::touchCancelled(int id) {
+    deliver(id, Phase::Cancelled, {});
+    compact();
+}
+
+void EventDispatcher::cancelAllTouches() {
+    std::vector<int> ids;
+    for (const auto& [id, t] : touches_)
+        ids.push_back(id);
+    for (int id : ids)
+        touchCancelled(id);
+}
+
+const Touch* EventDispatcher::activeTouch(int id) const {
+    auto it = touches_.find(id);
+    return it == touches_.end() ? nullptr : &it->second.touch;
+}
+
+// --- keys and controllers ------------------------------------------------------------------------
+
+template <typename Fn>
+void EventDispatcher::broadcast(int kind, Fn&& call) {
+    {
+        DispatchScope scope(dispatching_);
+        for (Retained<EventListener>& l : ordered(kind)) {
+            if (canHear(*l) && call(l.get()))
+                break;
+        }
+    }
+    compact();
+}
+
+void EventDispatcher::keyDown(const std::string& key) {
+    if (!keysDown_.insert(key).second)
+        return;
+    broadcast(static_cast<int>(EventListener::Kind::Key), [&](EventListener* l) {
+        auto fn = static_cast<KeyListener*>(l)->onKeyDown;
+        return fn && fn(key);
+    });
+}
+
+void EventDispatcher::keyUp(const std::string& key) {
+    if (keysDown_.erase(key) == 0)
+        return;
+    broadcast(static_cast<int>(EventListener::Kind::Key), [&](EventListener* l) {
+        auto fn = static_cast<KeyListener*>(l)->onKeyUp;
+        return fn && fn(key);
+    });
+}
+
+void EventDispatcher::releaseAllKeys() {
+    const std::set<std::string> held = keysDown_;
+    for (const std::string& key : held)
+        keyUp(key);
+}
+
+void EventDispatcher::controllerConnected(int controller, const std::string& name) {
+    broadcast(static_cast<int>(EventListener::Kind::Controller), [&](EventListener* l) {
+        auto fn = static_cast<ControllerListener*>(l)->onConnected;
+        if (fn)
+            fn(controller, name);
+        return false;
+    });
+}
+
+void EventDispatcher::controllerDisconnected(int controller) {
+    broadcast(static_cast<int>(EventListener::Kind::Controller), [&](EventListener* l) {
+        auto fn = static_cast<ControllerListener*>(l)->onDisconnected;
+        if (fn)
+            fn(controller);
+        return false;
+    });
+}
+
+void EventDispatcher::controllerButton(int controller, const std::string& button, bool down) {
+    broadcast(static_cast<int>(EventListener::Kind::Controller), [&](EventListener* l) {
+        auto* c = static_cast<ControllerListener*>(l);
+        auto fn = down ? c->onButtonDown : c->onButtonUp;
+        return fn && fn(controller, button);
+    });
+}
+
+void EventDispatcher::controllerAxis(int controller, const std::string& axis, float value) {
+    broadcast(static_cast<int>(EventListener::Kind::Controller), [&](EventListener* l) {
+        auto fn = static_cast<ControllerListener*>(l)->onAxis;
+        return fn && fn(controller, axis, value);
+    });
+}
+
+void EventDispatcher::reset() {
+    touches_.clear();
+    keysDown_.clear();
+    for (EventListener* l : listeners_) {
+        l->registered_ = false;
+        l->node_ = nullptr;
+    }
+    needsCompact_ = true;
+    const int depth = dispatching_;
+    dispatching_ = 0;
+    compact();
+    dispatching_ = depth;
+}
+
+}  // namespace engine
