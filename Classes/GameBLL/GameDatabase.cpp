@@ -1,0 +1,178 @@
+#include "Classes/GameBLL/GameDatabase.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+#include "Classes/YvPath.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileSystem.h"
+
+namespace {
+
+// Failures already logged, keyed by store and path, so a screen that reads the purse every time it is
+// built does not repeat the same line; a later success clears the key.
+std::set<std::string>& reportedFailures() {
+    static std::set<std::string> reported;
+    return reported;
+}
+
+void reportOnce(const std::string& key, const char* store, const std::string& path, const char* what,
+                std::size_t length, std::size_t needed) {
+    if (!reportedFailures().insert(key).second)
+        return;
+    if (length == 0) {
+        ENGINE_LOG_WARN("database", "%s: cannot %s %s (file missing or unreadable)", store, what,
+                        path.c_str());
+    } else {
+        ENGINE_LOG_WARN("database", "%s: cannot %s %s: the file has %zu bytes, the section ends at %zu",
+                        store, what, path.c_str(), length, needed);
+    }
+}
+
+void clearReport(const std::string& key) {
+    reportedFailures().erase(key);
+}
+
+// Whole-file read of the database into `out`, sized once from the file's length so that the 216008 bytes
+// land in one allocation (with `out` reused, none at all). `out` is empty when the file cannot be read.
+void readWholeFile(const std::string& path, std::string& out) {
+    out.clear();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return;
+    struct stat info {};
+    if (::fstat(::fileno(file), &info) == 0 && info.st_size > 0)
+        out.resize(static_cast<std::size_t>(info.st_size));
+    std::size_t filled = std::fread(out.data(), 1, out.size(), file);
+    // The file may have grown since fstat: read whatever follows.
+    char tail[4096];
+    std::size_t n;
+    while (filled == out.size() && (n = std::fread(tail, 1, sizeof tail, file)) > 0) {
+        out.append(tail, n);
+        filled += n;
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    if (failed) {
+        ENGINE_LOG_WARN("database", "read error in %s", path.c_str());
+        out.clear();
+        return;
+    }
+    out.resize(filled);
+}
+
+// The temporary copy of the file a load or a save works on; kept between calls (main thread only) so
+// that reading the purse does not allocate and fault in a fresh 216008-byte block every time.
+std::string& scratchBuffer() {
+    static std::string buffer;
+    return buffer;
+}
+
+}  // namespace
+
+std::string GameDatabase::path() {
+    return YvPath::getPath(kFolder);
+}
+
+bool GameDatabase::readSection(const std::string& path, const DatabaseSection& section, void* out,
+                               const char* store) {
+    std::string& file = scratchBuffer();
+    readWholeFile(path, file);
+    const std::string key = std::string("load ") + store + " " + path;
+    if (file.size() < section.end()) {
+        std::memset(out, 0, section.size());
+        reportOnce(key, store, path, "load", file.size(), section.end());
+        return false;
+    }
+    std::memcpy(out, file.data() + section.offset, section.size());
+    clearReport(key);
+    return true;
+}
+
+bool GameDatabase::writeSection(const std::string& path, const DatabaseSection& section, const void* data,
+                                const char* store) {
+    engine::FileSystem& files = engine::FileSystem::instance();
+    std::string& file = scratchBuffer();
+    readWholeFile(path, file);
+    if (file.size() < section.end()) {
+        // Writing now would leave a file holding little more than this one section.
+        ENGINE_LOG_WARN("database", "%s: not saved: reading %s back gave %zu bytes, the section ends at %zu",
+                        store, path.c_str(), file.size(), section.end());
+        return false;
+    }
+    std::memcpy(file.data() + section.offset, data, section.size());
+    if (!files.writeFileAtomic(path, file)) {
+        ENGINE_LOG_WARN("database", "%s: not saved: writing %s failed", store, path.c_str());
+        return false;
+    }
+    return true;
+}
+
+GameDatabase::Bootstrap GameDatabase::installFactoryCopy() {
+    engine::FileSystem& files = engine::FileSystem::instance();
+    const std::string target = path();
+    const std::string existing = files.readText(target);
+    if (!existing.empty()) {
+        if (existing.size() != kDatabaseSize) {
+            ENGINE_LOG_WARN(
+                "database",
+                "%s has %zu bytes instead of %zu; it is left as it is and only the sections it holds "
+                "whole can be read",
+                target.c_str(), existing.size(), kDatabaseSize);
+            return Bootstrap::WrongLength;
+        }
+        return Bootstrap::Existing;
+    }
+    const std::string factory = files.readText(kFactoryResource);
+    if (factory.empty()) {
+        // No empty file is created: the next launch tries the copy again.
+        ENGINE_LOG_ERROR("database", "the factory database %s is missing or unreadable; %s was not created",
+                         kFactoryResource, target.c_str());
+        return Bootstrap::FactoryMissing;
+    }
+    if (factory.size() != kDatabaseSize) {
+        ENGINE_LOG_WARN("database", "the factory database %s has %zu bytes instead of %zu", kFactoryResource,
+                        factory.size(), kDatabaseSize);
+    }
+    if (!files.writeFileAtomic(target, factory)) {
+        ENGINE_LOG_ERROR("database", "cannot write %s; the launch goes on without a database",
+                         target.c_str());
+        return Bootstrap::WriteFailed;
+    }
+    ENGINE_LOG_INFO("database", "created %s from the factory copy", target.c_str());
+    return Bootstrap::Copied;
+}
+
+bool GameDatabase::resetToFactory(const std::string& stamp, std::string* backupPath) {
+    engine::FileSystem& files = engine::FileSystem::instance();
+    const std::string target = path();
+    if (backupPath)
+        backupPath->clear();
+    const std::string factory = files.readText(kFactoryResource);
+    if (factory.empty()) {
+        ENGINE_LOG_ERROR("database", "the factory database %s is missing or unreadable; nothing was reset",
+                         kFactoryResource);
+        return false;
+    }
+    if (files.fileExists(target)) {
+        const std::string current = files.readText(target);
+        std::string backup = target + "." + stamp + ".bak";
+        // Never overwrite an earlier backup.
+        for (int n = 2; files.fileExists(backup); ++n)
+            backup = target + "." + stamp + "-" + std::to_string(n) + ".bak";
+        if (!files.writeFileAtomic(backup, current)) {
+            ENGINE_LOG_ERROR("database", "cannot write the backup %s; nothing was reset", backup.c_str());
+            return false;
+        }
+        if (backupPath)
+            *backupPath = backup;
+    }
+    if (!files.writeFileAtomic(target, factory)) {
+        ENGINE_LOG_ERROR("database", "cannot write %s; the old database is kept", target.c_str());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "Classes/GameBLL/DatabaseSection.h"
+
+// The game database file: where it is, how a section is copied out of it and written back, and how it is
+// put in place from the factory copy.
+//
+// Every write replaces the whole file atomically (temporary file in the same folder, then rename), so a
+// crash or a full disk leaves either the old file or the new one, never a part of either.
+class GameDatabase {
+  public:
+    GameDatabase() = delete;
+
+    static constexpr const char* kFolder = "0.2";
+    static constexpr const char* kFactoryResource = "data/data.db";
+
+    // The player's database path ("<writable>/0.2/data.apm"); creates the folder "0.2" when missing.
+    [[nodiscard]] static std::string path();
+
+    // Copies `section` out of the file at `path` into `out` (section.size() bytes). False, with `out`
+    // zeroed, when the file cannot be read or ends before the section does. `store` names the caller in
+    // the log line, which is written once while the same failure repeats.
+    static bool readSection(const std::string& path, const DatabaseSection& section, void* out,
+                            const char* store);
+
+    // Reads the file at `path` again, puts `data` over the section's bytes and writes the whole file back
+    // (bytes of other sections and any past the end of the table stay as they are in the file now).
+    // Writes nothing, logs and returns false when the read-back fails or the file ends before the section.
+    static bool writeSection(const std::string& path, const DatabaseSection& section, const void* data,
+                             const char* store);
+
+    // Outcome of putting the database in place at launch.
+    enum class Bootstrap {
+        Existing,        // a database of the right length was there; untouched
+        WrongLength,     // a database of another length was there; untouched and reported
+        Copied,          // the factory copy was written
+        FactoryMissing,  // no database and no readable factory copy; nothing written
+        WriteFailed,     // the copy could not be written; the old state is kept
+    };
+    // First-run copy: when the database is missing or empty, writes the factory copy in its place.
+    static Bootstrap installFactoryCopy();
+
+    // Replaces the player's database with the factory copy after saving the current one beside it as
+    // "data.apm.<stamp>.bak" (nothing to save on a first run). `stamp` is a date and time such as
+    // "20260101-120000". Returns the backup's path (empty when there was nothing to back up) through
+    // `backupPath`; false, with the database untouched, when the factory copy is missing or a write fails.
+    static bool resetToFactory(const std::string& stamp, std::string* backupPath);
+};

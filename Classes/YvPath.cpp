@@ -1,0 +1,11 @@
+#include "Classes/YvPath.h"
+
+#include "engine/platform/FileSystem.h"
+
+std::string YvPath::getPath(const std::string& folder) {
+    const engine::FileSystem& files = engine::FileSystem::instance();
+    const std::string directory = files.writablePath() + folder;
+    if (!files.directoryExists(directory))
+        files.createDirectory(directory);
+    return directory + "/data.apm";
+}

@@ -1,0 +1,128 @@
+#include "Classes/YvSystem.h"
+
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "Classes/GameBLL/LevelBLL.h"
+#include "Classes/GameBLL/LevelModel.h"
+#include "engine/base/Log.h"
+#include "engine/core/SceneRunner.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+YvSystem* gInstance = nullptr;
+
+// Each row of the routing table that builds a scene has its maker here. A maker returns the new scene
+// (released at the end of the frame unless the runner keeps it), or null when the scene cannot be built;
+// rows whose screens do not exist yet say so in the log.
+engine::Scene* notBuiltYet(YvEvent event, const char* what) {
+    ENGINE_LOG_WARN("YvSystem", "event %d: the %s is not available yet; the running scene stays", event,
+                    what);
+    return nullptr;
+}
+
+engine::Scene* makeLoadingScene(void* /*arg*/) {
+    return notBuiltYet(EventLoading, "loading scene");
+}
+
+engine::Scene* makeChooseHeroScene() {
+    return notBuiltYet(EventChooseHero, "hero-choice scene");
+}
+
+engine::Scene* makeMainMapScene() {
+    return notBuiltYet(EventMainMap, "main map");
+}
+
+engine::Scene* makeMainMenuScene() {
+    return notBuiltYet(EventMainMenu, "main menu");
+}
+
+engine::Scene* makeBattleScene(LevelModel* /*level*/) {
+    return notBuiltYet(EventStartGame, "battle");
+}
+
+engine::Scene* makeEquipScene() {
+    return notBuiltYet(EventEquip, "equipment scene");
+}
+
+// Ends a finished or abandoned battle. The battle controller's teardown also resets the level logic;
+// until the controller exists, resetting the level logic is all there is to tear down.
+void tearDownBattle() {
+    LevelBLL::destory();
+}
+
+void show(engine::Scene* scene) {
+    if (!scene)
+        return;
+    engine::SceneRunner& runner = engine::SceneRunner::instance();
+    if (runner.runningScene())
+        runner.replaceScene(scene);
+    else
+        runner.runWithScene(scene);
+}
+
+void restart(void* arg) {
+    LevelBLL* before = LevelBLL::instance();
+    const int levelId = before->getPlayerSelecLevelID();
+    std::vector<int> heroes = before->getHeroList();
+    const bool tryGame = before->getIsTryGame();
+
+    tearDownBattle();
+
+    LevelBLL* after = LevelBLL::instance();
+    after->setPlayerSelecLevelID(levelId);
+    after->getHeroList() = std::move(heroes);
+    after->setIsTryGame(tryGame);
+    show(makeLoadingScene(arg));
+}
+
+}  // namespace
+
+YvSystem* YvSystem::getInstance() {
+    if (!gInstance)
+        gInstance = new (std::nothrow) YvSystem();
+    return gInstance;
+}
+
+void YvSystem::destroyInstance() {
+    if (gInstance) {
+        YvSystem* dying = gInstance;
+        gInstance = nullptr;
+        dying->release();
+    }
+}
+
+void YvSystem::sendEvent(YvEvent event, void* arg) {
+    switch (event) {
+        case EventLoading:
+            tearDownBattle();
+            show(makeLoadingScene(arg));
+            break;
+        case EventChooseHero:
+            show(makeChooseHeroScene());
+            break;
+        case EventMainMap:
+            tearDownBattle();
+            show(makeMainMapScene());
+            break;
+        case EventMainMenu:
+            show(makeMainMenuScene());
+            break;
+        case EventStartGame: {
+            // An empty level record; the battle keeps its own copy of it.
+            LevelModel level{};
+            show(makeBattleScene(&level));
+            break;
+        }
+        case EventEquip:
+            show(makeEquipScene());
+            break;
+        case EventRestart:
+            restart(arg);
+            break;
+        default:
+            break;
+    }
+}

@@ -1,0 +1,104 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "Classes/GameBLL/LevelBLL.h"
+#include "Classes/YvSystem.h"
+#include "engine/base/Log.h"
+#include "engine/core/SceneRunner.h"
+#include "engine/scene/Scene.h"
+
+namespace {
+
+class YvSystemTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        engine::SceneRunner::instance().end();
+        scene_ = engine::Scene::create();
+        engine::SceneRunner::instance().runWithScene(scene_);
+        engine::setLogSink([this](engine::LogLevel, const std::string& tag, const std::string& message) {
+            lines_.push_back(tag + ": " + message);
+        });
+        LevelBLL::destory();
+    }
+    void TearDown() override {
+        engine::setLogSink({});
+        LevelBLL::destory();
+        engine::SceneRunner::instance().end();
+        engine::SceneRunner::instance().runFrame(0.0f);
+    }
+
+    // Chooses a level and heroes the way the selection screens do.
+    static void chooseBattle() {
+        LevelBLL* level = LevelBLL::instance();
+        level->setPlayerSelecLevelID(7);
+        level->setIsTryGame(true);
+        level->setIsBossLevel(true);
+        level->getHeroList() = {2, 0};
+    }
+
+    engine::Scene* scene_ = nullptr;
+    std::vector<std::string> lines_;
+};
+
+TEST_F(YvSystemTest, EveryEventOfTheTableIsRoutedAndOthersAreIgnored) {
+    struct Case {
+        int event;
+        bool logs;           // the target screen is reported as not available yet
+        bool endsTheBattle;  // the level logic is reset
+    };
+    const Case cases[] = {
+        {EventLoading, true, true},
+        {EventChooseHero, true, false},
+        {EventMainMap, true, true},
+        {EventMainMenu, true, false},
+        {EventStartGame, true, false},
+        {EventEquip, true, false},
+        {0, false, false},
+        {7, false, false},
+        {-1, false, false},
+    };
+    for (const Case& c : cases) {
+        chooseBattle();
+        lines_.clear();
+        YvSystem::getInstance()->sendEvent(static_cast<YvEvent>(c.event));
+        engine::SceneRunner::instance().runFrame(1.0f / 60.0f);
+
+        EXPECT_EQ(engine::SceneRunner::instance().runningScene(), scene_) << c.event;
+        const std::string tag = "YvSystem: event " + std::to_string(c.event) + ":";
+        const bool logged = lines_.size() == 1 && lines_[0].rfind(tag, 0) == 0;
+        EXPECT_EQ(logged, c.logs) << c.event;
+        if (!c.logs) {
+            EXPECT_TRUE(lines_.empty()) << c.event;
+        }
+        EXPECT_EQ(LevelBLL::instance()->getPlayerSelecLevelID(), c.endsTheBattle ? -1 : 7) << c.event;
+        EXPECT_EQ(LevelBLL::instance()->getHeroList().empty(), c.endsTheBattle) << c.event;
+    }
+}
+
+TEST_F(YvSystemTest, RestartKeepsLevelHeroesAndTrialFlag) {
+    chooseBattle();
+    LevelBLL* before = LevelBLL::instance();
+    before->setLevelHeight(123.0f);
+
+    YvSystem::getInstance()->sendEvent(EventRestart);
+
+    LevelBLL* after = LevelBLL::instance();
+    EXPECT_EQ(after->getPlayerSelecLevelID(), 7);
+    EXPECT_EQ(after->getHeroList(), (std::vector<int>{2, 0}));
+    EXPECT_TRUE(after->getIsTryGame());
+    // Everything else starts afresh with the new level logic.
+    EXPECT_EQ(after->getLevelHeight(), 0.0f);
+    EXPECT_FALSE(after->getIsBossLevel());
+}
+
+TEST_F(YvSystemTest, SingletonIsCreatedOnFirstUseAndCanBeDestroyed) {
+    YvSystem* first = YvSystem::getInstance();
+    EXPECT_EQ(YvSystem::getInstance(), first);
+    YvSystem::destroyInstance();
+    YvSystem::destroyInstance();  // a second destroy is harmless
+    EXPECT_NE(YvSystem::getInstance(), nullptr);
+}
+
+}  // namespace
