@@ -1,0 +1,62 @@
+#include "engine/testing/SceneDump.h"
+
+#include "engine/core/SceneRunner.h"
+#include "engine/scene/LabelText.h"
+#include "engine/scene/Node.h"
+#include "engine/testing/StateProviders.h"
+
+namespace engine {
+
+namespace {
+
+nlohmann::json pair(float a, float b) {
+    return nlohmann::json::array({a, b});
+}
+
+nlohmann::json tree(const Node& node, nlohmann::json& named, bool parentShown) {
+    nlohmann::json out = SceneDump::describe(node);
+    bool shown = parentShown && node.isVisible();
+    if (!node.name().empty()) {
+        auto it = named.find(node.name());
+        bool replace = it == named.end() || (shown && !it->value("shown", false));
+        if (replace) {
+            nlohmann::json entry = out;
+            entry["shown"] = shown;
+            named[node.name()] = std::move(entry);
+        }
+    }
+    nlohmann::json children = nlohmann::json::array();
+    for (const Node* child : node.children())
+        children.push_back(tree(*child, named, shown));
+    out["children"] = std::move(children);
+    return out;
+}
+
+}  // namespace
+
+nlohmann::json SceneDump::describe(const Node& node) {
+    nlohmann::json out;
+    out["kind"] = node.kind();
+    out["name"] = node.name();
+    out["tag"] = node.tag();
+    out["position"] = pair(node.position().x, node.position().y);
+    Point world = node.convertToWorldSpace(node.anchorPointInPoints());
+    out["world"] = pair(world.x, world.y);
+    out["size"] = pair(node.contentSize().width, node.contentSize().height);
+    out["visible"] = node.isVisible();
+    if (const auto* label = dynamic_cast<const LabelText*>(&node))
+        out["text"] = label->text();
+    return out;
+}
+
+nlohmann::json SceneDump::capture(const Node* root) {
+    nlohmann::json dump;
+    dump["frame"] = SceneRunner::instance().frameCount();
+    nlohmann::json named = nlohmann::json::object();
+    dump["scene"] = root ? tree(*root, named, true) : nlohmann::json();
+    dump["nodes"] = std::move(named);
+    dump["state"] = StateProviders::instance().capture();
+    return dump;
+}
+
+}  // namespace engine

@@ -1,0 +1,258 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "engine/core/SceneRunner.h"
+#include "engine/core/Scheduler.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/testing/AutomationInput.h"
+#include "engine/testing/AutomationRunner.h"
+#include "engine/testing/AutomationScript.h"
+#include "engine/testing/StateProviders.h"
+
+namespace {
+
+using engine::AutomationRunner;
+using engine::AutomationScript;
+using engine::Point;
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// Records the input the runner sends, with the frame it arrived in.
+class RecordingInput : public engine::AutomationInput {
+  public:
+    struct Event {
+        std::string what;
+        int id;
+        Point at;
+        int frame;
+    };
+    void touchDown(int id, Point p) override { events.push_back({"down", id, p, frame}); }
+    void touchMove(int id, Point p) override { events.push_back({"move", id, p, frame}); }
+    void touchUp(int id, Point p) override { events.push_back({"up", id, p, frame}); }
+    bool key(const std::string& name, bool down) override {
+        if (name != "space")
+            return false;
+        events.push_back({down ? "keydown" : "keyup", 0, {}, frame});
+        return true;
+    }
+    std::vector<Event> events;
+    int frame = 0;
+};
+
+std::string tempFile(const char* name) {
+    char pattern[] = "/tmp/quarrion-script-XXXXXX";
+    char* dir = mkdtemp(pattern);
+    return std::string(dir ? dir : "/tmp") + "/" + name;
+}
+
+class AutomationTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        engine::SceneRunner::instance().end();
+        engine::Scheduler::instance().reset();
+        scene = engine::Scene::create();
+        engine::SceneRunner::instance().runWithScene(scene);
+    }
+    void TearDown() override {
+        engine::SceneRunner::instance().end();
+        engine::StateProviders::instance().clear();
+    }
+
+    // Runs frames until the runner is done (at most `limit`); returns the frames run.
+    int play(AutomationRunner& runner, int limit = 1000) {
+        int frames = 0;
+        while (!runner.isDone() && frames < limit) {
+            input.frame = frames;
+            runner.step(kFrame);
+            engine::SceneRunner::instance().runFrame(kFrame);
+            ++frames;
+        }
+        return frames;
+    }
+
+    AutomationRunner make(const std::string& text) {
+        std::string error;
+        auto script = AutomationScript::parse(text, error);
+        EXPECT_TRUE(script) << error;
+        AutomationRunner runner(script ? *script : AutomationScript{});
+        runner.setInput(&input);
+        return runner;
+    }
+
+    engine::Scene* scene = nullptr;
+    RecordingInput input;
+};
+
+TEST(AutomationScript, BadLinesFailWithTheirLineNumber) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"wait 1\njump 3\n", "script:2: unknown command 'jump'"},
+        {"# comment\n\nwait soon\n", "script:3: 'soon' is not a number"},
+        {"wait -1", "script:1: seconds must be >= 0"},
+        {"frames 2.5", "script:1: frames must be a whole number"},
+        {"press 10", "script:1: press takes 2 arguments"},
+        {"tap", "script:1: tap takes one argument"},
+        {"tap a b", "script:1: tap takes one argument"},
+        {"key space sideways", "script:1: bad key action 'sideways'"},
+        {"expect state.gold ~ 3", "script:1: unknown comparison '~'"},
+        {"expect state.gold >=", "script:1: expect needs"},
+        {"log fine\ndrag 0 0 1 1\n", "script:2: drag takes 5 arguments"},
+        {"touch 99 1 1", "script:1: touch ids"},
+        {"wait nan", "script:1: 'nan' is not a number"},
+    };
+    for (const Case& c : cases) {
+        std::string error;
+        EXPECT_FALSE(AutomationScript::parse(c.text, error)) << c.text;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << c.text << " gave: " << error;
+    }
+    std::string error;
+    auto ok = AutomationScript::parse("  wait 0.5\r\nframes 3\n# note\nkey space tap\nquit\n", error);
+    ASSERT_TRUE(ok) << error;
+    EXPECT_EQ(ok->commands().size(), 4u);
+    EXPECT_EQ(ok->commands()[1].line, 2);
+    EXPECT_FALSE(AutomationScript::load("/nonexistent/script.txt", error));
+    EXPECT_EQ(error, "script:0: cannot read /nonexistent/script.txt");
+}
+
+TEST_F(AutomationTest, TapWaitsForTheNodeThenPressesAndReleasesAtItsCentre) {
+    // The button appears 10 frames in, inside a moved parent.
+    engine::Node* panel = engine::Node::create();
+    panel->setPosition(200, 100);
+    scene->addChild(panel);
+    engine::Node* hidden = engine::Node::create();
+    hidden->setName("ok");
+    hidden->setVisible(false);
+    scene->addChild(hidden);
+    panel->scheduleOnce(
+        "show",
+        [panel](float) {
+            engine::Node* button = engine::Node::create();
+            button->setName("ok");
+            button->setContentSize({80, 40});
+            button->setAnchorPoint({0.5f, 0.5f});
+            button->setPosition(50, 20);
+            panel->addChild(button);
+        },
+        10 * kFrame);
+
+    AutomationRunner runner = make("tap ok\nframes 2\n");
+    int frames = play(runner);
+    EXPECT_EQ(runner.status(), AutomationRunner::Status::Finished);
+    EXPECT_EQ(runner.exitCode(), 0);
+    ASSERT_EQ(input.events.size(), 2u);
+    EXPECT_EQ(input.events[0].what, "down");
+    EXPECT_NEAR(input.events[0].at.x, 250.0f, 1e-3f);  // 200 + 50, the anchor is the centre
+    EXPECT_NEAR(input.events[0].at.y, 120.0f, 1e-3f);
+    EXPECT_GE(input.events[0].frame, 10);
+    EXPECT_LE(input.events[0].frame, 12);
+    EXPECT_EQ(input.events[1].what, "up");
+    EXPECT_EQ(input.events[1].frame, input.events[0].frame + 1);
+    EXPECT_EQ(frames, input.events[1].frame + 3);
+}
+
+TEST_F(AutomationTest, TapOfAMissingNameFailsAfterTheTimeout) {
+    AutomationRunner runner = make("log start\ntimeout 0.5\ntap nowhere\nlog never\n");
+    int frames = play(runner);
+    EXPECT_EQ(runner.status(), AutomationRunner::Status::Failed);
+    EXPECT_NE(runner.exitCode(), 0);
+    EXPECT_EQ(runner.failure().rfind("script:3: no visible node named 'nowhere'", 0), 0u) << runner.failure();
+    EXPECT_NEAR(frames, 31, 1);
+}
+
+TEST_F(AutomationTest, TimingAndTouchCommands) {
+    AutomationRunner runner = make(
+        "press 10 20\nmove 30 40\nwait 0.5\nrelease\n"
+        "drag 0 0 100 0 0.25\n"
+        "touch 1 5 5\ntouch 1 6 6\nuntouch 1\n"
+        "key space tap\n");
+    play(runner);
+    ASSERT_EQ(runner.status(), AutomationRunner::Status::Finished) << runner.failure();
+    const auto& e = input.events;
+    ASSERT_GE(e.size(), 6u);
+    EXPECT_EQ(e[0].what, "down");
+    EXPECT_EQ(e[1].what, "move");
+    EXPECT_EQ(e[1].at, Point(30, 40));
+    EXPECT_EQ(e[2].what, "up");
+    EXPECT_EQ(e[2].at, Point(30, 40));
+    EXPECT_EQ(e[2].frame - e[0].frame, 30);  // wait 0.5 at 60 frames per second
+    // The drag: down at the start, moves spread over 15 frames ending at the end point, then up there.
+    std::size_t i = 3;
+    EXPECT_EQ(e[i].what, "down");
+    int dragStart = e[i].frame;
+    ++i;
+    int moves = 0;
+    float lastX = 0;
+    while (i < e.size() && e[i].what == "move" && e[i].id == 0) {
+        EXPECT_GT(e[i].at.x, lastX);
+        lastX = e[i].at.x;
+        ++moves;
+        ++i;
+    }
+    EXPECT_EQ(moves, 15);
+    EXPECT_FLOAT_EQ(lastX, 100.0f);
+    ASSERT_LT(i + 5, e.size());
+    EXPECT_EQ(e[i].what, "up");
+    EXPECT_EQ(e[i].frame - dragStart, 15);
+    EXPECT_EQ(e[i + 1].what, "down");
+    EXPECT_EQ(e[i + 1].id, 1);
+    EXPECT_EQ(e[i + 2].what, "move");
+    EXPECT_EQ(e[i + 3].what, "up");
+    EXPECT_EQ(e[i + 4].what, "keydown");
+    EXPECT_EQ(e[i + 5].what, "keyup");
+    EXPECT_EQ(e[i + 5].frame, e[i + 4].frame + 1);
+
+    AutomationRunner unknownKey = make("key teleport down\n");
+    play(unknownKey);
+    EXPECT_EQ(unknownKey.failure(), "script:1: unknown key 'teleport'");
+    AutomationRunner stray = make("wait 0\nrelease\n");
+    play(stray);
+    EXPECT_EQ(stray.failure(), "script:2: release without press");
+}
+
+TEST_F(AutomationTest, DumpHoldsTreeAndStateAndExpectChecksIt) {
+    engine::Node* hero = engine::Node::create();
+    hero->setName("hero");
+    hero->setTag(7);
+    hero->setPosition(300, 200);
+    scene->addChild(hero);
+    int gold = 40;
+    engine::StateProviders::instance().add("purse", [&gold] { return nlohmann::json{{"gold", gold}}; });
+
+    const std::string file = tempFile("dump.json");
+    AutomationRunner runner = make("dump " + file +
+                                   "\nexpect state.purse.gold == 40\nexpect nodes.hero.tag == 7\n"
+                                   "expect scene.children.0.name == hero\nexpect nodes.hero.visible == true\n"
+                                   "expect scene.kind == \"scene\"\nexpect state.purse.gold >= 100\nquit\n");
+    play(runner);
+    EXPECT_EQ(runner.status(), AutomationRunner::Status::Failed);
+    EXPECT_EQ(runner.failure(), "script:7: expect state.purse.gold >= 100: value is 40, expected >= 100.0");
+    auto written = nlohmann::json::parse(engine::FileSystem::instance().readText(file), nullptr, false);
+    ASSERT_FALSE(written.is_discarded());
+    EXPECT_EQ(written["scene"]["children"][0]["position"], nlohmann::json::array({300.0, 200.0}));
+    EXPECT_EQ(written["state"]["purse"]["gold"], 40);
+
+    gold = 150;
+    AutomationRunner again =
+        make("dump " + file + "\nexpect state.purse.gold >= 100\nexpect state.none == 1\n");
+    play(again);
+    EXPECT_EQ(again.failure(), "script:3: no value at 'state.none' in the last dump");
+
+    AutomationRunner early = make("expect state.purse.gold == 1\n");
+    play(early);
+    EXPECT_EQ(early.failure(), "script:1: expect before any dump");
+
+    AutomationRunner done = make("log only\nquit\nkey teleport down\n");  // quit comes before the bad key
+    play(done);
+    EXPECT_EQ(done.status(), AutomationRunner::Status::Finished);
+    EXPECT_EQ(done.exitCode(), 0);
+}
+
+}  // namespace
