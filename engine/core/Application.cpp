@@ -13,6 +13,7 @@
 #include "engine/base/ReleasePool.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/core/Scheduler.h"
+#include "engine/input/SdlInput.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShowAllViewport.h"
@@ -189,11 +190,14 @@ int Application::run(const LaunchOptions& options) {
     runner.end();
     runner.setDrawFunction({});
     ReleasePool::instance().drain();
+    SdlInput::instance().reset();  // closes game controllers while SDL is still up
     window_.reset();
     return exitStatus_;
 }
 
 void Application::handleEvent(const SDL_Event& event) {
+    // Touches, mouse, keys and controllers go to the event dispatcher first.
+    handleSdlEvent(event);
     for (std::size_t i = 0; i < observers_.size(); ++i)
         observers_[i].fn(event);
     switch (event.type) {
