@@ -334,6 +334,42 @@ TEST_F(ActionsTest, StoppingFromInsideASequenceEndsItSafely) {
     EXPECT_EQ(ActionRunner::instance().totalCount(), 0u);
 }
 
+TEST_F(ActionsTest, AReversedSequenceUndoesItAndAClonePlaysAgainElsewhere) {
+    node_->setPosition({10, 20});
+    node_->setColor({100, 100, 100});
+    Sequence* there = Sequence::create({
+        Move::createBy(0.5f, {30, -10}),
+        BezierMove::createBy(0.5f, {0, 50}, {40, 50}, {40, 0}),
+        Parallel::create({Rotate::createBy(0.25f, 45.0f), Scale::createBy(0.5f, 2.0f, 4.0f)}),
+        Tint::createBy(0.5f, 50, -50, 0),
+        Delay::create(0.1f),
+    });
+    Sequence* back = there->reversed();
+    ASSERT_NE(back, nullptr);
+    Retained<Sequence> again = there->clone();  // kept past the end of the frame
+    node_->runAction(Sequence::create({there, back}));
+    frame(0.7f);
+    EXPECT_FALSE(node_->position() == (Point{10, 20}));
+    frame(100.0f);
+    EXPECT_NEAR(node_->position().x, 10.0f, kTol);
+    EXPECT_NEAR(node_->position().y, 20.0f, kTol);
+    EXPECT_NEAR(node_->rotation(), 0.0f, kTol);
+    EXPECT_NEAR(node_->scaleX(), 1.0f, kTol);
+    EXPECT_NEAR(node_->scaleY(), 1.0f, kTol);
+    EXPECT_EQ(node_->color(), (Color{100, 100, 100}));
+
+    Node* other = Node::create();
+    scene_->addChild(other);
+    other->runAction(again.get());
+    frame(100.0f);
+    EXPECT_NEAR(other->position().x, 70.0f, kTol);
+    EXPECT_NEAR(other->position().y, -10.0f, kTol);
+    EXPECT_NEAR(other->rotation(), 45.0f, kTol);
+    EXPECT_NEAR(other->scaleY(), 4.0f, kTol);
+    // Only relative actions reverse.
+    EXPECT_EQ(Sequence::create({Move::createTo(1.0f, {0, 0})})->reversed(), nullptr);
+}
+
 TEST_F(ActionsTest, BadArgumentsGiveNullAndALogLine) {
     int errors = 0;
     setLogSink([&](LogLevel level, const std::string&, const std::string&) {

@@ -215,6 +215,26 @@ TEST_F(InputTest, RemovingListenersOrNodesDuringDispatchIsSafe) {
     EXPECT_EQ(log_, (Log{"first:began", "second:began", "back:began", "first:ended", "back:ended"}));
 }
 
+TEST_F(InputTest, TouchIsInsideFollowsTheNodeTransform) {
+    Node* parent = Node::create();
+    parent->setPosition({100, 0});
+    parent->setScale(2.0f);
+    scene_->addChild(parent);
+    Node* n = Node::create();
+    n->setContentSize({100, 50});
+    n->setAnchorPoint({0.5f, 0.5f});
+    n->setPosition({50, 50});  // world centre (200, 100)
+    n->setRotation(90.0f);     // in the world: 100 wide, 200 tall
+    parent->addChild(n);
+    const struct {
+        Point world;
+        bool inside;
+    } cases[] = {
+        {{200, 100}, true}, {{200, 195}, true}, {{245, 100}, true}, {{260, 100}, false}, {{200, 205}, false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(Touch(0, c.world).isInside(*n), c.inside) << c.world.x << "," << c.world.y;
+}
+
 SDL_Event mouseButton(Uint32 type, int x, int y, Uint32 which = 0) {
     SDL_Event e{};
     e.type = type;
