@@ -271,4 +271,37 @@ std::string checkArmature(const std::string& path, const std::string& resRoot) {
     return "";
 }
 
+std::vector<std::map<std::string, std::string>> readDesignTable(const std::string& path) {
+    std::vector<std::map<std::string, std::string>> rows;
+    std::string text;
+    if (!readAll(path, &text).empty())
+        return rows;
+    std::istringstream in(text);
+    std::string line;
+    std::vector<std::string> header;
+    auto trim = [](std::string s) {
+        const size_t a = s.find_first_not_of(" \t\r"), b = s.find_last_not_of(" \t\r");
+        return a == std::string::npos ? std::string() : s.substr(a, b - a + 1);
+    };
+    while (std::getline(in, line)) {
+        const std::string t = trim(line);
+        if (t.empty() || t[0] == '#')
+            continue;
+        std::vector<std::string> cells;
+        std::stringstream ss(t);
+        std::string cell;
+        while (std::getline(ss, cell, '|'))
+            cells.push_back(trim(cell));
+        if (header.empty()) {
+            header = cells;
+            continue;
+        }
+        std::map<std::string, std::string> row;
+        for (size_t i = 0; i < header.size() && i < cells.size(); ++i)
+            row[header[i]] = cells[i];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
 }  // namespace assetcheck

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <map>
 #include <string>
+#include <vector>
 
 // Plain readers for generated resources, used where the engine has no loader of the kind yet. Each returns
 // an empty string when the file is good and otherwise a short reason.
@@ -23,5 +25,9 @@ std::string checkFont(const std::string& path);
 std::string checkShader(const std::string& path);
 // An armature description: JSON with the format tag, version 1 and at least one armature; its sheets good.
 std::string checkArmature(const std::string& path, const std::string& resRoot);
+
+// A design table of res/design/ as rows of column name -> cell (comments skipped, cells trimmed; escapes are
+// not needed for the names the asset checks read).
+std::vector<std::map<std::string, std::string>> readDesignTable(const std::string& path);
 
 }  // namespace assetcheck

@@ -28,13 +28,14 @@ std::map<std::string, std::string> readTree(const fs::path& root) {
 TEST(AssetGeneration, SameSourcesGiveSameBytes) {
     const fs::path bin = fs::path(QUARRION_BINARY_DIR);
     const fs::path tool = bin / "tools/assetgen/assetgen";
-    const fs::path src = fs::path(QUARRION_TEST_DATA_DIR) / "../../res/art";
+    const fs::path root = fs::path(QUARRION_TEST_DATA_DIR).parent_path().parent_path();
     ASSERT_TRUE(fs::exists(tool));
     const fs::path a = bin / "determinism/a", b = bin / "determinism/b";
     for (const fs::path& dir : {a, b}) {
         fs::remove_all(dir);
         fs::create_directories(dir);
-        const std::string cmd = tool.string() + " all --src " + src.string() + " --out " + dir.string();
+        const std::string cmd = tool.string() + " all --src " + (root / "res/art").string() + " --design " +
+                                (root / "res/design").string() + " --out " + dir.string();
         ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
     }
     const auto first = readTree(a), second = readTree(b);

@@ -1,8 +1,13 @@
 #include "Jobs.h"
 
 #include <cctype>
+#include <cstdio>
+#include <cstdlib>
 
+#include "ActorJob.h"
+#include "ArmaturePreview.h"
 #include "ContactSheet.h"
+#include "DesignTable.h"
 #include "HitFont.h"
 #include "Output.h"
 #include "Particles.h"
@@ -28,6 +33,36 @@ bool dropsJob(const JobArgs& a) {
            out.writePng("Default/clipping.png", pictures::streak());
 }
 
+bool actorJob(const JobArgs& a) {
+    if (a.rest.empty() || a.src.empty() || a.design.empty()) {
+        std::fprintf(stderr, "assetgen: actor needs --src, --design and a record number\n");
+        return false;
+    }
+    std::string error;
+    if (!writeActor(Output(a.out), a.src, a.design, std::atoi(a.rest[0].c_str()), &error)) {
+        std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+        return false;
+    }
+    return true;
+}
+
+// Every record of the action-file table.
+bool allActors(const JobArgs& a) {
+    DesignTable t;
+    std::string error;
+    if (!t.load(a.design + "/actionfile.txt", &error)) {
+        std::fprintf(stderr, "assetgen: %s\n", error.c_str());
+        return false;
+    }
+    for (size_t r = 1; r <= t.rows(); ++r) {
+        JobArgs one = a;
+        one.rest = {std::to_string(r)};
+        if (!actorJob(one))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 const std::map<std::string, Job>& jobs() {
@@ -48,6 +83,25 @@ const std::map<std::string, Job>& jobs() {
               }
               return writeContactSheet(a.out, a.rest[0], filters, cell);
           }}},
+        {"actor", {"RECORD: the armature of action-file record RECORD (1-based) with its sheet", actorJob}},
+        {"preview",
+         {"FILE.csb OUT.png [SAMPLES]: poses of every movement of an armature file under --out",
+          [](const JobArgs& a) {
+              if (a.rest.size() < 2)
+                  return false;
+              const int samples = a.rest.size() > 2 ? std::stoi(a.rest[2]) : 7;
+              const std::vector<std::string> only(a.rest.begin() + std::min<size_t>(3, a.rest.size()),
+                                                  a.rest.end());
+              return writeArmaturePreview(a.out, a.rest[0], a.rest[1], samples, only);
+          }}},
+        {"lineup",
+         {"OUT.png FILE.csb...: the first pose of each armature file side by side",
+          [](const JobArgs& a) {
+              if (a.rest.size() < 2)
+                  return false;
+              return writeLineup(a.out, std::vector<std::string>(a.rest.begin() + 1, a.rest.end()),
+                                 a.rest[0]);
+          }}},
         {"bars", {"actor health bar frame and layers (imgs/xuetiao_*.png ...)", barsJob}},
         {"drops", {"gold coin drop and the icon light streak", dropsJob}},
         {"hitfont",
@@ -59,12 +113,13 @@ const std::map<std::string, Job>& jobs() {
          {"every generation job above in turn, into --out (the build runs them one by one instead)",
           [](const JobArgs& a) {
               for (const auto& [name, job] : jobs()) {
-                  if (name == "all" || name == "contact-sheet")
+                  if (name == "all" || name == "contact-sheet" || name == "preview" || name == "lineup" ||
+                      name == "actor")
                       continue;
                   if (!job.run(a))
                       return false;
               }
-              return true;
+              return a.design.empty() || allActors(a);
           }}},
     };
     return table;

@@ -7,9 +7,9 @@
 
 // Command-line arguments of one job.
 struct JobArgs {
-    std::string out;  // resource root to write into
-    std::string src;  // res/art: the text sources
-    std::string db;   // the built factory database, for jobs that read record names
+    std::string out;     // resource root to write into
+    std::string src;     // res/art: the text sources
+    std::string design;  // res/design: the design tables, for jobs that draw what records name
     std::vector<std::string> rest;
 };
 

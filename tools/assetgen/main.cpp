@@ -1,6 +1,6 @@
 // assetgen: draws the game's pictures, sheets, armatures, font and particles into the resource folder.
 //
-//   assetgen JOB --out RES_DIR [--src ART_DIR] [--db DATA_DB] [JOB ARGUMENTS]
+//   assetgen JOB --out RES_DIR [--src ART_DIR] [--design DESIGN_DIR] [JOB ARGUMENTS]
 //
 // Each job writes one group of files (see the list printed by `assetgen --help`); the build runs one
 // command per group so that a changed source regenerates only its own group. Files whose bytes would not
@@ -18,7 +18,8 @@
 
 namespace {
 void usage() {
-    std::fprintf(stderr, "usage: assetgen JOB --out RES_DIR [--src ART_DIR] [--db DATA_DB] [ARGS]\njobs:\n");
+    std::fprintf(stderr,
+                 "usage: assetgen JOB --out RES_DIR [--src ART_DIR] [--design DESIGN_DIR] [ARGS]\njobs:\n");
     for (const auto& [name, job] : jobs())
         std::fprintf(stderr, "  %-14s %s\n", name.c_str(), job.help);
 }
@@ -33,8 +34,8 @@ int main(int argc, char** argv) {
     const std::string jobName = argv[1];
     for (int i = 2; i < argc; ++i) {
         const std::string a = argv[i];
-        if ((a == "--out" || a == "--src" || a == "--db") && i + 1 < argc) {
-            (a == "--out" ? args.out : a == "--src" ? args.src : args.db) = argv[++i];
+        if ((a == "--out" || a == "--src" || a == "--design") && i + 1 < argc) {
+            (a == "--out" ? args.out : a == "--src" ? args.src : args.design) = argv[++i];
         } else {
             args.rest.push_back(a);
         }

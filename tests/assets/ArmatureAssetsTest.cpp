@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <regex>
+#include <set>
+#include <string>
+
+#include "AssetReaders.h"
+
+namespace {
+
+const std::string kRes = QUARRION_RES_DIR;
+// The source tree's root is two folders above the test data folder (which need not exist).
+const std::string kDesign =
+    std::filesystem::path(QUARRION_TEST_DATA_DIR).parent_path().parent_path().string() + "/res/design";
+
+const char* const kRoles[] = {"idleMove",    "attackMove1", "attackMove2",   "attackMove3",
+                              "attackMove4", "attackMove5", "runMove",       "hurtMove1",
+                              "hurtMove2",   "hurtMove3",   "knockDownMove", "dieMove",
+                              "skillMove1",  "skillMove2",  "skillMove3",    "skillMove4"};
+
+struct Loaded {
+    nlohmann::json armature;            // the armature object
+    std::set<std::string> sheetFrames;  // every frame of its sheets
+};
+
+// Reads an armature file and the frames of its sheets; an empty reason when good.
+std::string load(const std::string& file, const std::string& name, Loaded* out) {
+    std::string text;
+    if (std::string r = assetcheck::readAll(kRes + "/" + file, &text); !r.empty())
+        return r;
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
+    if (j.is_discarded() || !j.contains("armatures"))
+        return file + ": not an armature file";
+    for (const auto& a : j["armatures"])
+        if (a.value("name", "") == name)
+            out->armature = a;
+    if (out->armature.is_null())
+        return file + ": no armature " + name;
+    for (const auto& sheet : j.value("sheets", nlohmann::json::array())) {
+        const std::string plist = kRes + "/" + sheet.get<std::string>();
+        if (std::string r = assetcheck::checkSpriteSheet(plist); !r.empty())
+            return r;
+        std::string st;
+        assetcheck::readAll(plist, &st);
+        const std::regex frameKey(R"(<key>([^<]+\.png)</key><dict>)");
+        for (auto it = std::sregex_iterator(st.begin(), st.end(), frameKey); it != std::sregex_iterator();
+             ++it)
+            out->sheetFrames.insert((*it)[1]);
+    }
+    return "";
+}
+
+std::set<std::string> eventsOf(const nlohmann::json& movement) {
+    std::set<std::string> names;
+    for (const auto& t : movement.value("tracks", nlohmann::json::array()))
+        for (const auto& e : t.value("events", nlohmann::json::array()))
+            names.insert(e.value("name", ""));
+    return names;
+}
+
+// Every action-file record: its armature exists, has every movement the record names, each attack and skill
+// raises the record's hit or knock-down event, and every skin is a frame of the armature's sheets.
+TEST(ArmatureAssets, ActionFilesMatchTheirArmatures) {
+    const auto records = assetcheck::readDesignTable(kDesign + "/actionfile.txt");
+    ASSERT_EQ(records.size(), 21u);
+    for (const auto& r : records) {
+        const std::string name = r.at("armatureName");
+        SCOPED_TRACE(name);
+        Loaded l;
+        ASSERT_EQ(load(r.at("armatureFile"), name, &l), "");
+        std::map<std::string, nlohmann::json> moves;
+        for (const auto& m : l.armature["movements"])
+            moves[m.value("name", "")] = m;
+        for (const char* role : kRoles) {
+            const std::string move = r.at(role);
+            if (move == "null")
+                continue;
+            ASSERT_TRUE(moves.contains(move)) << role << " \"" << move << "\" is not in the armature";
+            const std::string roleName = role;
+            if (roleName.rfind("attack", 0) == 0 || roleName.rfind("skill", 0) == 0) {
+                const auto ev = eventsOf(moves[move]);
+                EXPECT_TRUE(ev.contains(r.at("hitEvent")) || ev.contains(r.at("hitDownEvent")))
+                    << move << " never hits";
+            }
+        }
+        for (const auto& b : l.armature["bones"])
+            for (const auto& d : b.value("displays", nlohmann::json::array()))
+                EXPECT_TRUE(l.sheetFrames.contains(d.value("frame", "")))
+                    << d.value("frame", "") << " not in a sheet";
+        EXPECT_EQ(assetcheck::checkPicture(kRes + "/guge/" + name + "0.png"), "");
+    }
+}
+
+}  // namespace

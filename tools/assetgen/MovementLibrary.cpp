@@ -1,0 +1,189 @@
+#include "MovementLibrary.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Output.h"
+
+bool MovementLibrary::load(const std::string& path, std::string* error) {
+    std::string text;
+    if (!readTextFile(path, &text)) {
+        *error = path + ": cannot read";
+        return false;
+    }
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false, true);
+    if (j.is_discarded() || !j.is_object() || !j.contains("templates")) {
+        *error = path + ": not a template file";
+        return false;
+    }
+    poses_ = j.value("poses", nlohmann::json::object());
+    templates_ = j["templates"];
+    path_ = path;
+    return true;
+}
+
+namespace {
+
+struct RawKey {
+    double frame = 0, angle = 0, x = 0, y = 0, sx = 1, sy = 1, alpha = 1;
+    bool hasDisplay = false;
+    int display = 0;
+    std::string tween = "linear";
+};
+
+void readOptions(const nlohmann::json& o, RawKey& k) {
+    k.x = o.value("x", 0.0);
+    k.y = o.value("y", 0.0);
+    k.sx = o.value("sx", 1.0);
+    k.sy = o.value("sy", 1.0);
+    k.alpha = o.value("a", 1.0);
+    if (o.contains("d")) {
+        k.hasDisplay = true;
+        k.display = o["d"].get<int>();
+    }
+    if (o.contains("t"))
+        k.tween = o["t"].get<std::string>();
+}
+
+// A pose entry: angle, or [angle, {options}].
+RawKey poseKey(const nlohmann::json& v) {
+    RawKey k;
+    if (v.is_number()) {
+        k.angle = v.get<double>();
+    } else if (v.is_array() && !v.empty()) {
+        k.angle = v[0].get<double>();
+        if (v.size() > 1 && v[1].is_object())
+            readOptions(v[1], k);
+    }
+    return k;
+}
+
+RawKey key(const nlohmann::json& v) {
+    RawKey k;
+    k.frame = v.at(0).get<double>();
+    k.angle = v.at(1).get<double>();
+    for (size_t i = 2; i < v.size(); ++i) {
+        if (v[i].is_string())
+            k.tween = v[i].get<std::string>();
+        if (v[i].is_object())
+            readOptions(v[i], k);
+    }
+    return k;
+}
+
+}  // namespace
+
+bool MovementLibrary::build(const std::string& templ, const std::string& name, const Character& c,
+                            const Rig& rig, const Names& names, arm::Movement* out,
+                            std::string* error) const {
+    if (!templates_.contains(templ)) {
+        *error =
+            path_ + ": no template \"" + templ + "\" (wanted by " + c.armatureName + " for " + name + ")";
+        return false;
+    }
+    try {
+        const nlohmann::json& t = templates_[templ];
+        const int frames = t.at("frames").get<int>();
+        const bool gait = t.value("gait", false);
+        double timing = c.timing * t.value("timing", 1.0);
+        if (gait && c.runFrames > 0)
+            timing = static_cast<double>(c.runFrames) / frames;
+        auto scaled = [&](double f) { return static_cast<int>(std::lround(f * timing)); };
+        arm::Movement m;
+        m.name = name;
+        m.duration = std::max(1, scaled(frames));
+        m.loop = t.value("loop", false);
+        m.blend = t.value("blend", 4);
+        nlohmann::json pose = nlohmann::json::object();
+        if (t.contains("pose")) {
+            const std::string pn = t["pose"].get<std::string>();
+            if (!poses_.contains(pn)) {
+                *error = path_ + ": template " + templ + ": no pose \"" + pn + "\"";
+                return false;
+            }
+            pose = poses_[pn];
+        }
+        const nlohmann::json keys = t.value("keys", nlohmann::json::object());
+        for (const auto& [boneName, _] : keys.items()) {
+            bool known = false;
+            for (const arm::Bone& b : rig.bones)
+                known = known || b.name == boneName;
+            if (!known && boneName != "cape") {  // a cape is optional
+                *error = path_ + ": template " + templ + ": unknown bone \"" + boneName + "\"";
+                return false;
+            }
+        }
+        for (const arm::Bone& b : rig.bones) {
+            std::vector<RawKey> raw;
+            if (keys.contains(b.name)) {
+                for (const auto& kv : keys[b.name])
+                    raw.push_back(key(kv));
+            } else if (pose.contains(b.name)) {
+                raw.push_back(poseKey(pose[b.name]));
+            }
+            if (raw.empty())
+                continue;
+            const bool hanging = rig.hanging.contains(b.name);
+            const bool leg = b.name.rfind("thigh", 0) == 0 || b.name.rfind("shin", 0) == 0 ||
+                             b.name.rfind("arm", 0) == 0 || b.name.rfind("fore", 0) == 0;
+            const double amp = gait && leg ? c.stride : 1.0;
+            arm::Track tr;
+            tr.bone = b.name;
+            int last = -1;
+            for (const RawKey& rk : raw) {
+                arm::Key k;
+                k.frame = std::clamp(scaled(rk.frame), 0, m.duration);
+                if (k.frame <= last)
+                    k.frame = last + 1;
+                if (k.frame > m.duration)
+                    continue;
+                last = k.frame;
+                k.rotation = (hanging ? -rk.angle : rk.angle) * amp;
+                k.x = rk.x * rig.unit;
+                k.y = rk.y * rig.unit;
+                k.scaleX = rk.sx;
+                k.scaleY = rk.sy;
+                k.color = {255, 255, 255,
+                           static_cast<int>(std::lround(std::clamp(rk.alpha, 0.0, 1.0) * 255))};
+                if (rk.hasDisplay)
+                    k.display = rk.display;
+                k.tween = rk.tween;
+                tr.keys.push_back(k);
+            }
+            m.tracks.push_back(tr);
+        }
+        // Frame events go on the first bone's track.
+        auto eventName = [&](const std::string& n) {
+            return n == "HIT" ? names.hit : n == "HITDOWN" ? names.hitDown : n;
+        };
+        std::vector<std::pair<int, std::string>> events;
+        for (const auto& e : t.value("events", nlohmann::json::array()))
+            events.emplace_back(std::clamp(scaled(e.at(0).get<double>()), 0, m.duration),
+                                eventName(e.at(1).get<std::string>()));
+        if (t.contains("spread")) {
+            const auto& sp = t["spread"];
+            const int count = sp.at("count").is_string() ? names.hits : sp.at("count").get<int>();
+            const double from = sp.at("from").get<double>(), to = sp.at("to").get<double>();
+            for (int i = 0; i < count; ++i) {
+                const double f = count == 1 ? from : from + (to - from) * i / (count - 1);
+                events.emplace_back(std::clamp(scaled(f), 0, m.duration),
+                                    eventName(sp.at("name").get<std::string>()));
+            }
+        }
+        std::stable_sort(events.begin(), events.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        if (!events.empty()) {
+            if (m.tracks.empty() || m.tracks.front().bone != rig.bones.front().name) {
+                arm::Track tr;
+                tr.bone = rig.bones.front().name;
+                m.tracks.insert(m.tracks.begin(), tr);
+            }
+            m.tracks.front().events = events;
+        }
+        *out = std::move(m);
+        return true;
+    } catch (const std::exception& e) {
+        *error = path_ + ": template " + templ + ": " + e.what();
+        return false;
+    }
+}
