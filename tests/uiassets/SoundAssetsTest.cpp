@@ -9,9 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "Classes/ResourceManifest.h"
 #include "uiassets/Mp3Check.h"
 
 namespace fs = std::filesystem;
@@ -24,35 +27,53 @@ const fs::path kTestsDir = fs::path(QUARRION_TEST_DATA_DIR).parent_path();
 const fs::path kSourceDir = kTestsDir.parent_path() / "res" / "sound-design";
 const fs::path kSoundgen = fs::path(QUARRION_BINARY_DIR) / "tools" / "soundgen" / "soundgen";
 
+std::string readText(const fs::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
 std::vector<uint8_t> readBytes(const fs::path& p) {
     std::ifstream f(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
 }
 
-// Every sound the game's code plays by name.
-std::vector<std::string> gameSounds() {
-    std::vector<std::string> names = {
-        "sound/ui/touch.mp3", "sound/ui/close.mp3", "sound/ui/selectitem.mp3", "sound/bg1.mp3",
-        "sound/h1/A1.mp3",    "sound/h1/A2.mp3",    "sound/h1/A3.mp3",         "sound/h1/A4.mp3",
-        "sound/h1/Die.mp3",   "sound/h1/Q.mp3",     "sound/h1/step1.mp3",      "sound/h1/step2.mp3",
-        "sound/h2/A1.mp3",    "sound/h2/A4.mp3",    "sound/h2/Die.mp3",        "sound/h2/Q.mp3",
-        "sound/h2/step1.mp3", "sound/h2/step2.mp3", "sound/h3/Die.mp3",        "sound/h3/Q.mp3",
-        "sound/h3/step1.mp3", "sound/h3/step2.mp3",
-    };
-    for (const char* hero : {"heroman", "heroassassin", "herobow", "heroknight"}) {
-        for (int i = 1; i <= 4; ++i) {
-            names.push_back(std::string("sound/") + hero + "skill_" + std::to_string(i) + ".mp3");
+// Every sound the game plays: the manifest's fixed names, the two sounds of every enemy id in the enemy
+// table, and whatever else the sound sources write (the extra cues and the battle music).
+std::set<std::string> gameSounds() {
+    std::set<std::string> names;
+    for (const auto& e : ResourceManifest::entriesOfKind(ResourceManifest::Kind::Sound)) {
+        names.insert(e.path);
+    }
+    std::istringstream enemies(readText(kSourceDir.parent_path() / "design" / "enemy.txt"));
+    std::string line;
+    int ids = 0;
+    while (std::getline(enemies, line)) {
+        std::istringstream words(line);
+        std::string first;
+        if (words >> first && std::isdigit(static_cast<unsigned char>(first[0]))) {
+            names.insert("sound/enemy_" + first + "_attack.mp3");
+            names.insert("sound/enemy_" + first + "_beattack.mp3");
+            ++ids;
         }
     }
-    for (int id = 1; id <= 16; ++id) {
-        names.push_back("sound/enemy_" + std::to_string(id) + "_attack.mp3");
-        names.push_back("sound/enemy_" + std::to_string(id) + "_beattack.mp3");
+    EXPECT_EQ(ids, 16) << "enemy table not found or changed shape";
+    for (const auto& src : fs::directory_iterator(kSourceDir)) {
+        std::istringstream in(readText(src.path()));
+        while (std::getline(in, line)) {
+            std::istringstream words(line);
+            std::string head, path;
+            if (words >> head >> path && (head == "sound" || head == "music")) {
+                names.insert(path);
+            }
+        }
     }
     return names;
 }
 
 TEST(SoundAssets, EveryGameSoundIsAWholeMonoMp3WithGaplessInfo) {
-    for (const std::string& name : gameSounds()) {
+    auto names = gameSounds();
+    EXPECT_GE(names.size(), 40u + 32u);
+    for (const std::string& name : names) {
         SCOPED_TRACE(name);
         auto bytes = readBytes(kRes / name);
         ASSERT_FALSE(bytes.empty()) << "missing or empty";

@@ -146,7 +146,7 @@ const std::map<std::string, std::string> kEnums = {
 };
 
 // Keys only the generator and the preview read.
-const char* const kSourceOnly[] = {"style", "shadow", "root", "name", "note"};
+const char* const kSourceOnly[] = {"style", "shadow", "root", "name", "note", "preview"};
 
 ordered_json number(double v) {
     if (std::fabs(v - std::round(v)) < 1e-9 && std::fabs(v) < 1e9) {
@@ -270,6 +270,10 @@ bool LayoutWriter::node(const Widget& w, const std::string& file, ordered_json& 
     if (!w.children.empty()) {
         ordered_json kids = ordered_json::array();
         for (const Widget& c : w.children) {
+            // Sample content the screens add at run time is drawn by the preview only.
+            if (const std::string* pv = findProp(c.props, "preview"); pv && *pv == "true") {
+                continue;
+            }
             // A text with shadow=#rrggbb gets a copy of itself behind it, two points down and right.
             if (const std::string* sh = findProp(c.props, "shadow"); sh && c.kind == "text") {
                 Widget copy = c;

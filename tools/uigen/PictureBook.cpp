@@ -627,7 +627,12 @@ bool PictureBook::draw(const PictureSpec& spec, const std::string& resDir, std::
     } else if (s == "ribbon") {
         drawRibbon(p, w, h, k.color("color", "#c0392b"));
     } else if (s == "icon") {
-        if (!p.glyph(glyph, w / 2, h / 2, std::min(w, h) * k.num("fill", 0.9), color)) {
+        if (k.text("disc", "") != "") {
+            p.circle(w / 2, h / 2, std::min(w, h) / 2 - 1);
+            p.set(k.color("disc", "#000000"));
+            cairo_fill(cr);
+        }
+        if (!p.glyph(glyph, w / 2, h / 2, std::min(w, h) * k.num("fill", 0.9), color)) {  // NOLINT
             error = spec.path + ": unknown glyph '" + glyph + "'";
         }
     } else if (s == "ring") {

@@ -73,6 +73,9 @@ int tagOf(const Widget& w) {
 }
 
 const Widget* findByName(const Widget& w, const std::string& name) {
+    if (const std::string* pv = findProp(w.props, "preview"); pv && *pv == "true") {
+        return nullptr;
+    }
     if (w.name == name) {
         return &w;
     }
