@@ -1,6 +1,59 @@
-#include "app/ShowcaseApplication.h"
+#include <algorithm>
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <vector>
 
+#include "Classes/AppDelegate.h"
+#include "Classes/ProgressReset.h"
+#include "app/ShowcaseApplication.h"
+#include "engine/base/Log.h"
+#include "engine/platform/FileSystem.h"
+
+namespace {
+
+// Removes every `option` from `arguments`; true when there was one.
+bool take(std::vector<std::string>& arguments, const char* option) {
+    const auto end = std::remove(arguments.begin(), arguments.end(), option);
+    const bool found = end != arguments.end();
+    arguments.erase(end, arguments.end());
+    return found;
+}
+
+}  // namespace
+
+// Besides the shell's options: --showcase runs the engine showcase instead of the game;
+// --reset-progress [--yes] replaces the player's game database with the factory copy (after asking).
 int main(int argc, char** argv) {
-    showcase::ShowcaseApplication application;
-    return application.run(argc, argv);
+    std::vector<std::string> arguments(argv + 1, argv + argc);
+    const bool showcase = take(arguments, "--showcase");
+    const bool resetProgress = take(arguments, "--reset-progress");
+    const bool assumeYes = take(arguments, "--yes");
+
+    std::string error;
+    const std::optional<engine::LaunchOptions> options = engine::LaunchOptions::parse(arguments, error);
+    if (!options) {
+        const bool help = error == engine::LaunchOptions::usage();
+        std::fprintf(help ? stdout : stderr, "%s\n%s", error.c_str(),
+                     help ? "  --showcase         run the engine showcase\n"
+                            "  --reset-progress   replace the saved progress with the factory copy "
+                            "(asks first; --yes does not)\n"
+                          : "");
+        return help ? 0 : 2;
+    }
+
+    if (resetProgress) {
+        engine::FileSystem& files = engine::FileSystem::instance();
+        if (!options->dataDir.empty())
+            files.setWritablePath(options->dataDir);
+        files.addSearchPath("res");
+        return ProgressReset::run(assumeYes, std::cin, std::cout);
+    }
+    if (showcase) {
+        showcase::ShowcaseApplication application;
+        return application.run(*options);
+    }
+    ENGINE_LOG_DEBUG("main", "creating the application");
+    AppDelegate application;
+    return application.run(*options);
 }

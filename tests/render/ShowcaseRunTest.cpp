@@ -18,7 +18,7 @@ int runQuarrion(const std::string& arguments) {
 TEST(ShowcaseRun, HeadlessScreenshotShowsTheScene) {
     std::string shot = testing::TempDir() + "showcase_run.png";
     std::remove(shot.c_str());
-    ASSERT_EQ(runQuarrion("--headless --frames 30 --seed 7 --screenshot " + shot), 0);
+    ASSERT_EQ(runQuarrion("--showcase --headless --frames 30 --seed 7 --screenshot " + shot), 0);
     std::optional<engine::Image> image = engine::Image::decodeFile(shot);
     ASSERT_TRUE(image);
     EXPECT_EQ(image->width, 1280);
@@ -31,7 +31,7 @@ TEST(ShowcaseRun, HeadlessScreenshotShowsTheScene) {
 TEST(ShowcaseRun, NoRenderWritesNoScreenshotAndBadOptionsFail) {
     std::string shot = testing::TempDir() + "showcase_norender.png";
     std::remove(shot.c_str());
-    EXPECT_EQ(runQuarrion("--headless --no-render --frames 5 --screenshot " + shot), 0);
+    EXPECT_EQ(runQuarrion("--showcase --headless --no-render --frames 5 --screenshot " + shot), 0);
     EXPECT_FALSE(std::fopen(shot.c_str(), "rb"));
     EXPECT_EQ(runQuarrion("--headless --frames"), 2);
     EXPECT_EQ(runQuarrion("--help"), 0);

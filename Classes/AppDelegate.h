@@ -1,0 +1,18 @@
+#pragma once
+
+#include "engine/core/Application.h"
+
+// The game's application object: one is created by main() and run by the shell.
+//
+// The shell opens the view (named "Quarrion", 1280 x 720) before launched() is called; launching sets the
+// design resolution, the frame interval and the resource search path, puts the game database in place on
+// the first run and shows the first screen. Going to the background stops the frame loop and coming back
+// starts it; nothing is saved then, since every change is saved when it is made.
+class AppDelegate : public engine::Application {
+  public:
+    // 8 bits per colour channel and alpha, 24-bit depth, 8-bit stencil.
+    void configureContext(engine::ContextAttributes& attributes) override;
+    bool launched() override;
+    void toBackground() override;
+    void toForeground() override;
+};

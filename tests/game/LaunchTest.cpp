@@ -1,0 +1,134 @@
+// Runs the real `quarrion` program: first launch, second launch, the first screen and --reset-progress.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Classes/GameBLL/DatabaseSection.h"
+#include "engine/render/Image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+int runQuarrion(const std::string& arguments, const std::string& input = "") {
+    std::string command = std::string(QUARRION_BINARY_DIR) + "/quarrion " + arguments + " >/dev/null 2>&1";
+    if (!input.empty())
+        command = "printf '" + input + "' | " + command;
+    else
+        command += " </dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::vector<char> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void writeFile(const std::string& path, const std::vector<char>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+class LaunchTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/quarrion-launch-XXXXXX";
+        const char* made = mkdtemp(pattern);
+        ASSERT_NE(made, nullptr);
+        dataDir_ = made;
+        factory_ = readFile(std::string(QUARRION_RES_DIR) + "/data/data.db");
+        ASSERT_EQ(factory_.size(), kDatabaseSize);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dataDir_, ignored);
+    }
+
+    [[nodiscard]] std::string database() const { return dataDir_ + "/0.2/data.apm"; }
+    [[nodiscard]] std::string launch(const std::string& extra = "") const {
+        return "--headless --frames 5 --data-dir " + dataDir_ + " " + extra;
+    }
+
+    std::string dataDir_;
+    std::vector<char> factory_;
+};
+
+TEST_F(LaunchTest, FirstLaunchCopiesTheFactoryDatabaseAndTheSecondLeavesItUntouched) {
+    ASSERT_EQ(runQuarrion(launch()), 0);
+    EXPECT_EQ(readFile(database()), factory_);
+
+    // The player's progress differs from the factory copy; a later launch keeps it byte for byte.
+    std::vector<char> progress = factory_;
+    progress[0] = 1;                          // gold 2000 -> a different purse
+    progress[kHeroSection.offset + 424] = 9;  // hero 1's level
+    writeFile(database(), progress);
+    ASSERT_EQ(runQuarrion(launch()), 0);
+    EXPECT_EQ(readFile(database()), progress);
+
+    // No temporary files are left beside it.
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dataDir_ + "/0.2"))
+        ++entries;
+    EXPECT_EQ(entries, 1);
+}
+
+TEST_F(LaunchTest, FirstScreenShowsThePurseReadFromTheDatabase) {
+    // Gold is drawn from x = 120 with 60-point digits: the top stroke of a first digit 2 crosses
+    // (135, 43) on the screenshot (y down), while a first digit 1 only has its right-hand strokes.
+    const std::string shot = dataDir_ + "/first.png";
+    struct Case {
+        int gold;
+        bool topStroke;
+    };
+    for (const Case c : {Case{2000, true}, Case{1000, false}}) {
+        fs::create_directories(dataDir_ + "/0.2");
+        std::vector<char> bytes = factory_;
+        std::memcpy(bytes.data(), &c.gold, sizeof c.gold);
+        writeFile(database(), bytes);
+        ASSERT_EQ(runQuarrion(launch("--screenshot " + shot)), 0) << c.gold;
+        const std::optional<engine::Image> image = engine::Image::decodeFile(shot);
+        ASSERT_TRUE(image) << c.gold;
+        ASSERT_EQ(image->width, 1280);
+        ASSERT_EQ(image->height, 720);
+        const std::uint32_t gold = 0xFAC828FFu;
+        EXPECT_EQ(image->pixel(135, 43) == gold, c.topStroke) << c.gold;
+        EXPECT_EQ(image->pixel(147, 60), gold) << c.gold;  // the right-hand stroke both digits have
+    }
+}
+
+TEST_F(LaunchTest, ResetProgressAsksFirstAndKeepsABackup) {
+    fs::create_directories(dataDir_ + "/0.2");
+    std::vector<char> progress = factory_;
+    progress[0] = 7;
+    writeFile(database(), progress);
+
+    // Refused (or no answer): nothing changes.
+    EXPECT_EQ(runQuarrion("--reset-progress --data-dir " + dataDir_, "n\\n"), 0);
+    EXPECT_EQ(runQuarrion("--reset-progress --data-dir " + dataDir_), 0);
+    EXPECT_EQ(readFile(database()), progress);
+
+    EXPECT_EQ(runQuarrion("--reset-progress --data-dir " + dataDir_, "yes\\n"), 0);
+    EXPECT_EQ(readFile(database()), factory_);
+    std::vector<std::string> backups;
+    for (const auto& entry : fs::directory_iterator(dataDir_ + "/0.2")) {
+        if (entry.path().extension() == ".bak")
+            backups.push_back(entry.path().string());
+    }
+    ASSERT_EQ(backups.size(), 1u);
+    EXPECT_EQ(readFile(backups[0]), progress);
+
+    // --yes does not ask.
+    progress[0] = 8;
+    writeFile(database(), progress);
+    EXPECT_EQ(runQuarrion("--reset-progress --yes --data-dir " + dataDir_), 0);
+    EXPECT_EQ(readFile(database()), factory_);
+}
+
+}  // namespace
