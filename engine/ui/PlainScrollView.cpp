@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/armature/Tween.h"
+#include "engine/ui/ScissorClip.h"
 #include "engine/ui/ScrollViewDelegate.h"
 
 namespace engine {
@@ -157,7 +158,14 @@ void PlainScrollView::update(float dtSeconds) {
 
 void PlainScrollView::visit(Renderer& renderer, const Transform2D& parentWorld, Color parentColor,
                             unsigned char parentOpacity) {
+    if (!clipping_ || !isVisible()) {
+        Node::visit(renderer, parentWorld, parentColor, parentOpacity);
+        return;
+    }
+    const Size size = contentSize();
+    ScissorClip::push(renderer, parentWorld * localTransform(), Rect{0.0f, 0.0f, size.width, size.height});
     Node::visit(renderer, parentWorld, parentColor, parentOpacity);
+    ScissorClip::pop(renderer);
 }
 
 }  // namespace engine

@@ -2,6 +2,9 @@
 
 #include <new>
 
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/TouchListener.h"
+
 namespace engine {
 
 Widget* Widget::create() {
@@ -11,7 +14,18 @@ Widget* Widget::create() {
     return widget;
 }
 
-Widget::~Widget() = default;
+Widget::~Widget() {
+    if (listener_) {
+        EventDispatcher::instance().removeListener(listener_);
+        listener_->release();
+    }
+}
+
+void Widget::setSwallowTouches(bool swallow) {
+    swallowTouches_ = swallow;
+    if (listener_)
+        listener_->setSwallowTouches(swallow);
+}
 
 void Widget::setTouchEnabled(bool enabled) {
     if (enabled == touchEnabled_)
@@ -103,7 +117,22 @@ void Widget::onExit() {
 }
 
 void Widget::updateListener() {
-    // Registration with the input dispatcher comes with the input layer.
+    if (!listener_ && touchEnabled_ && isRunning()) {
+        // Registered once, on the first entrance with touches on; the dispatcher drops it with the node and
+        // only delivers while the node is running and visible.
+        listener_ = TouchListener::create();
+        if (!listener_)
+            return;
+        listener_->retain();
+        listener_->setSwallowTouches(swallowTouches_);
+        listener_->onBegan = [this](const Touch& touch) { return touchBegan(touch.location()); };
+        listener_->onMoved = [this](const Touch& touch) { touchMoved(touch.location()); };
+        listener_->onEnded = [this](const Touch& touch) { touchEnded(touch.location()); };
+        listener_->onCancelled = [this](const Touch&) { touchCancelled(); };
+        EventDispatcher::instance().addListener(listener_, this);
+    }
+    if (listener_)
+        listener_->setEnabled(touchEnabled_);
 }
 
 }  // namespace engine

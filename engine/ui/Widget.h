@@ -15,6 +15,8 @@ namespace engine {
 // every clipping ancestor (a clipping panel or scroll view), so a button scrolled out of a scroll view's
 // window takes nothing. A widget that took a touch swallows it (nothing under it sees it) unless swallowing
 // is switched off.
+class TouchListener;
+
 class Widget : public Node {
   public:
     enum TouchPhase { kBegan = 0, kMoved = 1, kEnded = 2, kCancelled = 3 };
@@ -26,7 +28,7 @@ class Widget : public Node {
 
     void setTouchEnabled(bool enabled);
     [[nodiscard]] bool isTouchEnabled() const { return touchEnabled_; }
-    void setSwallowTouches(bool swallow) { swallowTouches_ = swallow; }
+    void setSwallowTouches(bool swallow);
     [[nodiscard]] bool swallowsTouches() const { return swallowTouches_; }
     // Replaces the callback; an empty one removes it.
     void setTouchCallback(TouchCallback callback) { touchCallback_ = std::move(callback); }
@@ -50,6 +52,7 @@ class Widget : public Node {
 
     void onEnter() override;
     void onExit() override;
+    // Puts the phases of the mouse or a finger held on this widget into touchBegan() and the others.
 
   protected:
     Widget() = default;
@@ -64,11 +67,11 @@ class Widget : public Node {
     void updateListener();
 
     TouchCallback touchCallback_;
+    TouchListener* listener_ = nullptr;  // retained; registered with the dispatcher, bound to this node
     bool touchEnabled_ = false;
     bool swallowTouches_ = true;
     bool highlighted_ = false;
     bool tracking_ = false;
-    int listenerId_ = 0;  // the input dispatcher's listener while in the running scene, else 0
 };
 
 }  // namespace engine
