@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/render/DriverAllocationScope.h"
 #include "engine/render/GLFunctions.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/TextureCache.h"
@@ -79,6 +80,7 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
     GLFlavour flavour = flavourFromEnvironment(settings.context.flavour);
     const bool tries[2] = {flavour == GLFlavour::Embedded, true};
     int attempts = flavour == GLFlavour::Automatic ? 2 : 1;
+    DriverAllocationScope driverAllocations;
     for (int attempt = 0; attempt < attempts && !window->context_; ++attempt) {
         bool embedded = tries[attempt];
         setAttributes(settings.context, embedded);
@@ -136,7 +138,8 @@ Window::~Window() {
         SDL_DestroyWindow(window_);
     if (gCurrent == this)
         gCurrent = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    // SDL's video subsystem stays up until the process ends: quitting it unloads the GL driver, whose
+    // one-off allocations then show up in leak checks without a module to attribute them to.
 }
 
 void Window::swapBuffers() {
@@ -173,6 +176,7 @@ float Window::pixelDensity() const {
 }
 
 void Window::resize(int width, int height) {
+    DriverAllocationScope driverAllocations;  // the surface is made again
     SDL_SetWindowSize(window_, width, height);
 }
 
@@ -191,6 +195,7 @@ Image Window::readPixels() const {
     std::size_t row = static_cast<std::size_t>(image.width) * 4;
     std::vector<std::uint8_t> bottomUp(row * image.height);
     gl::PixelStorei(GL_PACK_ALIGNMENT, 1);
+    DriverAllocationScope driverAllocations;
     gl::ReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
     image.rgba.resize(bottomUp.size());
     for (int y = 0; y < image.height; ++y) {

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/base/Log.h"
+#include "engine/render/DriverAllocationScope.h"
 #include "engine/render/GLFunctions.h"
 
 namespace engine {
@@ -94,6 +95,7 @@ GLProgram* GLProgram::create(const std::string& vertexSource, const std::string&
 }
 
 bool GLProgram::build(const std::string& vertexSource, const std::string& fragmentSource) {
+    DriverAllocationScope driverAllocations;
     GLuint vertex = compile(GL_VERTEX_SHADER, vertexSource, name_);
     if (!vertex)
         return false;

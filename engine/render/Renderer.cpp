@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/base/Log.h"
+#include "engine/render/DriverAllocationScope.h"
 #include "engine/render/GLFunctions.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/UniformSet.h"
@@ -228,16 +229,9 @@ void Renderer::applyState(const DrawState& state) {
     }
 }
 
-void Renderer::render() {
-    drawCallsLastFrame_ = 0;
-    quadsLastFrame_ = 0;
-    if (!gl::isLoaded()) {
-        discardFrame();
-        return;
-    }
-    ensureBuffers();
-
+void Renderer::clearFramebuffer() {
     // Whole framebuffer black (the letterbox), then the design area in the clear colour.
+    DriverAllocationScope driverAllocations;  // a new framebuffer size makes the driver allocate
     gl::Disable(GL_SCISSOR_TEST);
     gl::Disable(GL_STENCIL_TEST);
     gl::ColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -254,6 +248,18 @@ void Renderer::render() {
         gl::Clear(GL_COLOR_BUFFER_BIT);
         gl::Disable(GL_SCISSOR_TEST);
     }
+}
+
+void Renderer::render() {
+    drawCallsLastFrame_ = 0;
+    quadsLastFrame_ = 0;
+    if (!gl::isLoaded()) {
+        discardFrame();
+        return;
+    }
+    ensureBuffers();
+
+    clearFramebuffer();
 
     bindBuffers();
     gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads_.size() * sizeof(Quad)),
@@ -278,7 +284,10 @@ void Renderer::render() {
                                     reinterpret_cast<const void*>(offset + offsetof(Vertex, u)));
             gl::VertexAttribPointer(GLProgram::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
                                     reinterpret_cast<const void*>(offset + offsetof(Vertex, r)));
-            gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
+            {
+                DriverAllocationScope driverAllocations;  // the driver compiles draw variants on first use
+                gl::DrawElements(GL_TRIANGLES, static_cast<GLsizei>(count * 6), GL_UNSIGNED_SHORT, nullptr);
+            }
             ++drawCallsLastFrame_;
             done += count;
         }

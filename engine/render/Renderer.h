@@ -96,6 +96,7 @@ class Renderer {
     };
 
     void ensureBuffers();
+    void clearFramebuffer();
     void applyState(const DrawState& state);
     void bindBuffers();
     void resetStateCache();

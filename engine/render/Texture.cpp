@@ -3,6 +3,7 @@
 #include <new>
 
 #include "engine/base/Log.h"
+#include "engine/render/DriverAllocationScope.h"
 #include "engine/render/GLFunctions.h"
 #include "engine/render/Image.h"
 
@@ -42,6 +43,7 @@ bool Texture::upload(const Image& source) {
         premultiplied.premultiplyAlpha();
         image = &premultiplied;
     }
+    DriverAllocationScope driverAllocations;
     gl::GenTextures(1, &glName_);
     if (glName_ == 0) {
         ENGINE_LOG_ERROR("texture", "glGenTextures failed for '%s'", name_.c_str());

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/base/Log.h"
+#include "engine/base/ReleasePool.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/ProgramCache.h"
 #include "render/TestWindow.h"
@@ -14,6 +15,7 @@ using namespace engine;
 class ProgramTest : public testing::Test {
   protected:
     void SetUp() override { ASSERT_NE(enginetest::TestWindow::get(), nullptr); }
+    void TearDown() override { ReleasePool::instance().drain(); }
 };
 
 TEST_F(ProgramTest, StandardProgramsHaveTheSharedInputs) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/base/ReleasePool.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/Image.h"
 #include "engine/render/ProgramCache.h"
@@ -51,6 +52,7 @@ class RendererTest : public testing::Test {
         viewport =
             ShowAllViewport::compute({1280, 720}, window->framebufferWidth(), window->framebufferHeight());
     }
+    void TearDown() override { ReleasePool::instance().drain(); }
     Window* window = nullptr;
     ShowAllViewport viewport;
 };
