@@ -69,9 +69,14 @@ std::string benchArmature() {
 
 void BM_Armatures100(benchmark::State& state) {
     setLogLevel(LogLevel::Error);
-    WindowSettings settings;
-    settings.headless = true;
-    static std::unique_ptr<Window> window = Window::open(settings);
+    // One headless GL context per process, shared with the other benchmarks that need one. Never closed:
+    // closing it from a static destructor would run after the caches it clears are gone.
+    Window* window = Window::current();
+    if (!window) {
+        WindowSettings settings;
+        settings.headless = true;
+        window = Window::open(settings).release();
+    }
     if (!window) {
         state.SkipWithError("no headless GL context");
         return;
