@@ -426,6 +426,8 @@ void drawScene(Painter& p, double w, double h, Params& k) {
     Rgb far = k.color("far", "#8fb3c9"), mid = k.color("mid", "#5d9b6a"), near = k.color("near", "#3f7a45");
     Rgb sun = k.color("sun", "#fff3c4");
     bool castle = k.num("castle", 1) != 0;
+    const double castleUnit = h * k.num("castlesize", 0.03);
+    const double castleX = w * k.num("castlex", 0.25);
     double horizon = k.num("horizon", 0.45);
     Lcg rnd{static_cast<uint32_t>(k.num("seed", 7))};
     cairo_rectangle(cr, 0, 0, w, h);
@@ -439,7 +441,8 @@ void drawScene(Painter& p, double w, double h, Params& k) {
     p.set(sun);
     cairo_fill(cr);
     // Clouds: clusters of soft circles.
-    for (int i = 0; i < 6; ++i) {
+    const int clouds = static_cast<int>(k.num("clouds", 6));
+    for (int i = 0; i < clouds; ++i) {
         double cx = rnd.next() * w, cy = h * (0.08 + rnd.next() * 0.25), s = h * (0.03 + rnd.next() * 0.03);
         for (int j = 0; j < 5; ++j) {
             p.circle(cx + (j - 2) * s * 1.1, cy + ((j % 2) ? -s * 0.4 : 0), s * (j == 2 ? 1.5 : 1.1));
@@ -465,7 +468,8 @@ void drawScene(Painter& p, double w, double h, Params& k) {
     hills(hy, h * 0.12, 3, far, 0.7);
     if (castle) {
         // Castle silhouette on the far hills.
-        double cx = w * k.num("castlex", 0.25), base = hy - h * 0.06, unit = h * 0.03;
+        double unit = castleUnit;
+        double cx = castleX, base = hy - unit * 2;
         Rgb wall = far.darker(0.35);
         p.set(wall);
         cairo_rectangle(cr, cx - unit * 5, base - unit * 4, unit * 10, unit * 6);

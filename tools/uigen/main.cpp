@@ -3,7 +3,9 @@
 //   uigen --ui res/ui --res build/res --layout A.ui...      write the layouts of these sources
 //   uigen --ui res/ui --res build/res --preview DIR         a PNG per layout (and NAME_all.png showing
 //                                                           hidden panels) drawn from the sources
+#include <cairo.h>
 #include <algorithm>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -93,6 +95,48 @@ bool expandIncludes(const fs::path& uiDir, std::string& text, std::string& error
     }
     text = out;
     return true;
+}
+
+// All previews at a third of their size on one sheet, four to a row, in name order.
+bool writeContactSheet(const fs::path& dir, std::string& error) {
+    std::vector<fs::path> shots;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        std::string n = e.path().filename().string();
+        if (e.path().extension() == ".png" && n.find("_all.png") == std::string::npos &&
+            n != "contact_sheet.png") {
+            shots.push_back(e.path());
+        }
+    }
+    std::sort(shots.begin(), shots.end());
+    const int cols = 4, tw = 1280 / 3, th = 720 / 3, pad = 6;
+    const int rows = static_cast<int>((shots.size() + cols - 1) / cols);
+    cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * (tw + pad) + pad,
+                                                        std::max(1, rows) * (th + pad + 18) + pad);
+    cairo_t* cr = cairo_create(sheet);
+    cairo_set_source_rgb(cr, 0.1, 0.1, 0.12);
+    cairo_paint(cr);
+    for (size_t i = 0; i < shots.size(); ++i) {
+        cairo_surface_t* s = cairo_image_surface_create_from_png(shots[i].c_str());
+        double x = pad + (i % cols) * (tw + pad), y = pad + (i / cols) * (th + pad + 18);
+        cairo_save(cr);
+        cairo_translate(cr, x, y + 18);
+        cairo_scale(cr, 1.0 / 3, 1.0 / 3);
+        cairo_set_source_surface(cr, s, 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+        cairo_surface_destroy(s);
+        cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
+        cairo_set_font_size(cr, 14);
+        cairo_move_to(cr, x, y + 14);
+        cairo_show_text(cr, shots[i].stem().c_str());
+    }
+    cairo_destroy(cr);
+    bool ok = cairo_surface_write_to_png(sheet, (dir / "contact_sheet.png").c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(sheet);
+    if (!ok) {
+        error = "cannot write the contact sheet";
+    }
+    return ok;
 }
 
 int fail(const std::string& msg) {
@@ -217,6 +261,9 @@ int main(int argc, char** argv) {
     }
     if (problems) {
         return fail(std::to_string(problems) + " problem(s); no layout written for the files above");
+    }
+    if (!previewDir.empty() && !writeContactSheet(previewDir, error)) {
+        return fail(error);
     }
     return 0;
 }
