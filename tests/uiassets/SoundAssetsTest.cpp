@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -128,7 +129,7 @@ TEST_F(SoundDecode, RegeneratedBytesMatchAndDecodeToTheSynthesisedLength) {
                       (scratch / "wav").string() + " " + (kSourceDir / "ui.snd").string() + " " +
                       (kSourceDir / "music.snd").string() + " > /dev/null";
     ASSERT_EQ(std::system(cmd.c_str()), 0) << cmd;
-    int checked = 0;
+    int checked = 0, loops = 0;
     for (const auto& entry : fs::recursive_directory_iterator(scratch / "mp3")) {
         if (!entry.is_regular_file()) {
             continue;
@@ -142,10 +143,24 @@ TEST_F(SoundDecode, RegeneratedBytesMatchAndDecodeToTheSynthesisedLength) {
         wav.replace_extension(".wav");
         size_t wavSamples = (fs::file_size(wav) - 44) / 2;
         EXPECT_EQ(chunk->alen / 2, wavSamples);
+        // A music loop must not click where it wraps: the step from its last sample to its first is no
+        // bigger than the steps inside the music usually are.
+        if (rel.filename().string().rfind("bg", 0) == 0 && chunk->alen > 4) {
+            const auto* pcm = reinterpret_cast<const int16_t*>(chunk->abuf);
+            size_t n = chunk->alen / 2;
+            double meanStep = 0;
+            for (size_t i = 1; i < n; ++i) {
+                meanStep += std::abs(pcm[i] - pcm[i - 1]);
+            }
+            meanStep /= static_cast<double>(n - 1);
+            EXPECT_LE(std::abs(pcm[0] - pcm[n - 1]), 4 * meanStep + 8) << "seam jump; mean step " << meanStep;
+            ++loops;
+        }
         Mix_FreeChunk(chunk);
         ++checked;
     }
     EXPECT_GE(checked, 5);
+    EXPECT_EQ(loops, 2);
     fs::remove_all(scratch);
 }
 
