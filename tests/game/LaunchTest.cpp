@@ -16,6 +16,15 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// Runs `program` from the folder `cwd` with its output going to `log`.
+int runProgram(const std::string& program, const std::string& cwd, const std::string& arguments,
+               const std::string& log) {
+    const std::string command =
+        "cd " + cwd + " && " + program + " " + arguments + " >" + log + " 2>&1 </dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
 int runQuarrion(const std::string& arguments, const std::string& input = "") {
     std::string command = std::string(QUARRION_BINARY_DIR) + "/quarrion " + arguments + " >/dev/null 2>&1";
     if (!input.empty())
@@ -77,6 +86,28 @@ TEST_F(LaunchTest, FirstLaunchCopiesTheFactoryDatabaseAndTheSecondLeavesItUntouc
     for ([[maybe_unused]] const auto& entry : fs::directory_iterator(dataDir_ + "/0.2"))
         ++entries;
     EXPECT_EQ(entries, 1);
+}
+
+TEST_F(LaunchTest, MissingFactoryCopyCreatesNoDatabaseAndTheNextLaunchTriesAgain) {
+    // A copy of the program in a folder of its own finds no "res" beside it, so no factory database.
+    const std::string home = dataDir_ + "/install";
+    fs::create_directories(home);
+    const std::string program = home + "/quarrion";
+    fs::copy_file(std::string(QUARRION_BINARY_DIR) + "/quarrion", program);
+    const std::string data = dataDir_ + "/data";
+    const std::string log = dataDir_ + "/log.txt";
+
+    ASSERT_EQ(runProgram(program, dataDir_, "--headless --no-render --frames 2 --data-dir " + data, log), 0);
+    EXPECT_FALSE(fs::exists(data + "/0.2/data.apm"));
+    const std::vector<char> text = readFile(log);
+    EXPECT_NE(std::string(text.begin(), text.end()).find("factory database data/data.db is missing"),
+              std::string::npos);
+
+    // The factory copy appears (an update installs it); the next launch copies it.
+    fs::create_directories(home + "/res/data");
+    writeFile(home + "/res/data/data.db", factory_);
+    ASSERT_EQ(runProgram(program, dataDir_, "--headless --no-render --frames 2 --data-dir " + data, log), 0);
+    EXPECT_EQ(readFile(data + "/0.2/data.apm"), factory_);
 }
 
 TEST_F(LaunchTest, FirstScreenShowsThePurseReadFromTheDatabase) {
