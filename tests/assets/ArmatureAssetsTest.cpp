@@ -70,6 +70,7 @@ TEST(ArmatureAssets, ActionFilesMatchTheirArmatures) {
         const std::string name = r.at("armatureName");
         SCOPED_TRACE(name);
         Loaded l;
+        EXPECT_EQ(assetcheck::checkArmature(kRes + "/" + r.at("armatureFile"), kRes), "");
         ASSERT_EQ(load(r.at("armatureFile"), name, &l), "");
         std::map<std::string, nlohmann::json> moves;
         for (const auto& m : l.armature["movements"])

@@ -1,12 +1,20 @@
 #include "AssetReaders.h"
 
+#include "engine/armature/ArmatureFileReader.h"
+#include "engine/base/Log.h"
+#include "engine/platform/DictionaryFile.h"
+#include "engine/render/Image.h"
+
+#include "engine/armature/ArmatureFileReader.h"
+#include "engine/base/Log.h"
+#include "engine/platform/DictionaryFile.h"
+#include "engine/render/Image.h"
+
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <filesystem>
 #include <fstream>
-#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <vector>
@@ -24,16 +32,14 @@ std::string readAll(const std::string& path, std::string* bytes) {
 }
 
 std::string checkPicture(const std::string& path, int* width, int* height) {
-    SDL_Surface* s = IMG_Load(path.c_str());
-    if (!s)
-        return "cannot decode " + path + ": " + IMG_GetError();
+    const std::optional<engine::Image> img = engine::Image::decodeFile(path);
+    if (!img)
+        return "cannot decode " + path;
     if (width)
-        *width = s->w;
+        *width = img->width;
     if (height)
-        *height = s->h;
-    const bool empty = s->w <= 0 || s->h <= 0;
-    SDL_FreeSurface(s);
-    return empty ? "zero-sized picture " + path : "";
+        *height = img->height;
+    return img->empty() ? "zero-sized picture " + path : "";
 }
 
 namespace {
@@ -152,13 +158,20 @@ std::string folderOf(const std::string& path) {
 
 std::string checkPlist(const std::string& path) {
     Element root;
-    return parsePlist(path, &root);
+    if (std::string r = parsePlist(path, &root); !r.empty())
+        return r;
+    std::string text;
+    readAll(path, &text);
+    if (engine::DictionaryFile::parse(text, path).isNull())
+        return path + ": the engine's reader refuses it";
+    return "";
 }
 
 std::string checkSpriteSheet(const std::string& path) {
     Element root;
-    if (std::string r = parsePlist(path, &root); !r.empty())
+    if (std::string r = checkPlist(path); !r.empty())
         return r;
+    parsePlist(path, &root);
     const Element* tex = dictGet(root, "texture");
     const Element* frames = dictGet(root, "frames");
     if (!tex || !frames || frames->name != "dict" || frames->children.empty())
@@ -181,8 +194,9 @@ std::string checkSpriteSheet(const std::string& path) {
 
 std::string checkParticles(const std::string& path) {
     Element root;
-    if (std::string r = parsePlist(path, &root); !r.empty())
+    if (std::string r = checkPlist(path); !r.empty())
         return r;
+    parsePlist(path, &root);
     const Element* tex = dictGet(root, "texture");
     if (!tex)
         return path + ": no texture";
@@ -256,18 +270,21 @@ std::string checkArmature(const std::string& path, const std::string& resRoot) {
     std::string s;
     if (std::string r = readAll(path, &s); !r.empty())
         return r;
-    const nlohmann::json j = nlohmann::json::parse(s, nullptr, false);
-    if (j.is_discarded())
-        return path + ": not JSON";
-    if (j.value("format", "") != "quarrion-armature" || j.value("version", 0) != 1)
-        return path + ": wrong format or version";
-    if (!j.contains("armatures") || !j["armatures"].is_array() || j["armatures"].empty())
-        return path + ": no armatures";
-    if (j.contains("sheets")) {
-        for (const auto& sheet : j["sheets"])
-            if (std::string r = checkSpriteSheet(resRoot + "/" + sheet.get<std::string>()); !r.empty())
-                return r;
-    }
+    // The engine's reader drops what is faulty with a warning: any warning is a fault of the file.
+    std::string warnings;
+    engine::setLogSink([&](engine::LogLevel level, const std::string& tag, const std::string& message) {
+        if (level >= engine::LogLevel::Warning)
+            warnings += tag + ": " + message + "\n";
+    });
+    const auto data = engine::ArmatureFileReader::parse(path, s);
+    engine::setLogSink({});
+    if (!data || data->armatures.empty())
+        return path + ": the engine's reader refuses it\n" + warnings;
+    if (!warnings.empty())
+        return path + ": " + warnings;
+    for (const std::string& sheet : data->sheets)
+        if (std::string r = checkSpriteSheet(resRoot + "/" + sheet); !r.empty())
+            return r;
     return "";
 }
 
