@@ -26,6 +26,12 @@ const Entry kArt[] = {
     // Battle numbers and the screens' CJK font.
     {"font/hit.fnt", Kind::BitmapFont},
     {"font/hanzhen.TTF", Kind::Font},
+    // The shared battle effects, and the sheet every actor loads for its shadow, quality sign and
+    // projectiles.
+    {"guge/kelm_effect_1.csb", Kind::Armature},
+    {"guge/kelm_effect_10.plist", Kind::SpriteSheet},
+    // The interface effects (upgrade bursts, rare-item shine, highlight).
+    {"guge/kelm_ui.csb", Kind::Armature},
     // Embers over the hero choice.
     {"imgs/kaipian_lizi_2.plist", Kind::Particles},
 };

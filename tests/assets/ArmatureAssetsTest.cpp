@@ -96,3 +96,48 @@ TEST(ArmatureAssets, ActionFilesMatchTheirArmatures) {
 }
 
 }  // namespace
+
+namespace {
+
+// The effect armatures have every movement the code plays and the records name, and the effect sheet
+// carries every sprite frame the code and the records ask for.
+TEST(ArmatureAssets, EffectArmaturesHaveEveryMovementAndFrame) {
+    struct Case {
+        const char* file;
+        const char* armature;
+        std::set<std::string> movements;
+    };
+    std::set<std::string> effectMoves = {"effect_1",  "effect_3",  "effect_4",  "effect_9", "effect_10",
+                                         "effect_11", "effect_12", "effect_14", "effect_22"};
+    for (const auto& h : assetcheck::readDesignTable(kDesign + "/hero.txt"))
+        effectMoves.insert(h.at("hitEffectMovement"));
+    std::set<std::string> frames = {"n_shadow_1.png", "effect_9_1.png", "v_arrow_1.png", "v_arrow_2.png",
+                                    "v_arrow_3.png"};
+    for (const auto& e : assetcheck::readDesignTable(kDesign + "/enemy.txt")) {
+        if (!e.at("explosionEffect").empty())
+            effectMoves.insert(e.at("explosionEffect"));
+        if (!e.at("bulletPicture").empty())
+            frames.insert(e.at("bulletPicture"));
+    }
+    const Case cases[] = {
+        {"guge/kelm_effect_1.csb", "kelm_effect_1", effectMoves},
+        {"guge/kelm_ui.csb", "kelm_ui", {"ui_1", "ui_2", "ui_3", "ui_4"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(assetcheck::checkArmature(kRes + "/" + c.file, kRes), "");
+        Loaded l;
+        ASSERT_EQ(load(c.file, c.armature, &l), "");
+        std::set<std::string> have;
+        for (const auto& m : l.armature["movements"])
+            have.insert(m.value("name", ""));
+        for (const std::string& m : c.movements)
+            EXPECT_TRUE(have.contains(m)) << "no movement " << m;
+        if (std::string(c.armature) == "kelm_effect_1") {
+            for (const std::string& f : frames)
+                EXPECT_TRUE(l.sheetFrames.contains(f)) << "no frame " << f;
+        }
+    }
+}
+
+}  // namespace

@@ -304,11 +304,17 @@ std::vector<std::map<std::string, std::string>> readDesignTable(const std::strin
         const std::string t = trim(line);
         if (t.empty() || t[0] == '#')
             continue;
-        std::vector<std::string> cells;
-        std::stringstream ss(t);
-        std::string cell;
-        while (std::getline(ss, cell, '|'))
-            cells.push_back(trim(cell));
+        // Split at every bar, keeping an empty last cell.
+        std::vector<std::string> cells(1);
+        for (char ch : t) {
+            if (ch == '|') {
+                cells.emplace_back();
+            } else {
+                cells.back() += ch;
+            }
+        }
+        for (std::string& cell : cells)
+            cell = trim(cell);
         if (header.empty()) {
             header = cells;
             continue;

@@ -8,6 +8,7 @@
 #include "ArmaturePreview.h"
 #include "ContactSheet.h"
 #include "DesignTable.h"
+#include "EffectJob.h"
 #include "HitFont.h"
 #include "Output.h"
 #include "Particles.h"
@@ -31,6 +32,15 @@ bool dropsJob(const JobArgs& a) {
     Style style;
     return out.writePng("imgs/jinbi_2.png", pictures::coin(style, 34)) &&
            out.writePng("Default/clipping.png", pictures::streak());
+}
+
+bool effectsJob(const JobArgs& a, const char* desc) {
+    std::string error;
+    if (a.src.empty() || !writeEffects(Output(a.out), a.src + "/" + desc, a.design, &error)) {
+        std::fprintf(stderr, "assetgen: %s\n", error.empty() ? "effects need --src" : error.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool actorJob(const JobArgs& a) {
@@ -102,6 +112,12 @@ const std::map<std::string, Job>& jobs() {
               return writeLineup(a.out, std::vector<std::string>(a.rest.begin() + 1, a.rest.end()),
                                  a.rest[0]);
           }}},
+        {"effects",
+         {"the battle effect armature kelm_effect_1 with its sheet (shadows, projectiles)",
+          [](const JobArgs& a) { return effectsJob(a, "effects.json"); }}},
+        {"uiarmature",
+         {"the interface armature kelm_ui with its sheet",
+          [](const JobArgs& a) { return effectsJob(a, "ui_effects.json"); }}},
         {"bars", {"actor health bar frame and layers (imgs/xuetiao_*.png ...)", barsJob}},
         {"drops", {"gold coin drop and the icon light streak", dropsJob}},
         {"hitfont",
