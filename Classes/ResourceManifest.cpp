@@ -65,6 +65,8 @@ const Entry kUi[] = {
     {"DayRewardLayer.csb", Kind::Layout},
     {"ShopLayer.csb", Kind::Layout},
     // Level maps, hero choice, equipment, upgrade and skill screens, lottery and victory.
+    // The combo counter's star and digits ("*12").
+    {"font/combo.fnt", Kind::BitmapFont},
     {"imgs/xiaoguan_1.png", Kind::Picture},
     {"imgs/xiaoguan_1_1.png", Kind::Picture},
     {"imgs/tb_xiaoguan_1.png", Kind::Picture},

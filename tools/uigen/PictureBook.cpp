@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <numbers>
 #include <set>
 #include <sstream>
@@ -548,6 +549,99 @@ void drawHall(Painter& p, double w, double h, Params& k) {
     cairo_new_path(cr);
 }
 
+// A bitmap font (text BMFont description plus one page picture beside it) of the given characters, drawn
+// with the system CJK font: a dark outline, then a vertical gradient fill.
+bool drawBitmapFont(const PictureSpec& spec, Params& k, const std::string& resDir, std::string& error) {
+    const std::string chars = k.text("chars", "0123456789");
+    const double size = k.num("size", 64);
+    const double outline = k.num("outline", 5);
+    const Rgb top = k.color("color", "#ffe066"), bottom = k.color("color2", "#ff8a1e");
+    const Rgb ink = k.color("ink", "#3a1600");
+    if (!k.ok(error)) {
+        return false;
+    }
+    const int pageW = 512;
+    cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 4, 4);
+    cairo_t* pc = cairo_create(probe);
+    cairo_select_font_face(pc, "WenQuanYi Micro Hei", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(pc, size);
+    cairo_font_extents_t fe;
+    cairo_font_extents(pc, &fe);
+    struct Glyph {
+        char c;
+        int x, y, w, h;
+        double advance;
+    };
+    std::vector<Glyph> glyphs;
+    const int cellH = static_cast<int>(std::ceil(fe.ascent + fe.descent + 2 * outline));
+    int x = 1, y = 1;
+    for (char c : chars) {
+        char text[2] = {c, 0};
+        cairo_text_extents_t te;
+        cairo_text_extents(pc, text, &te);
+        int w = static_cast<int>(std::ceil(te.x_advance + 2 * outline));
+        if (x + w + 1 > pageW) {
+            x = 1;
+            y += cellH + 1;
+        }
+        glyphs.push_back({c, x, y, w, cellH, te.x_advance});
+        x += w + 1;
+    }
+    cairo_destroy(pc);
+    cairo_surface_destroy(probe);
+    int pageH = 1;
+    while (pageH < y + cellH + 1) {
+        pageH *= 2;
+    }
+    cairo_surface_t* page = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, pageW, pageH);
+    cairo_t* cr = cairo_create(page);
+    cairo_select_font_face(cr, "WenQuanYi Micro Hei", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, size);
+    std::ostringstream fnt;
+    std::filesystem::path fntPath = std::filesystem::path(resDir) / spec.path;
+    std::filesystem::path pngName = std::filesystem::path(spec.path).filename().replace_extension(".png");
+    const int base = static_cast<int>(std::round(outline + fe.ascent));
+    fnt << "info face=\"" << std::filesystem::path(spec.path).stem().string() << "\" size=" << size
+        << " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=1,1\n";
+    fnt << "common lineHeight=" << cellH << " base=" << base << " scaleW=" << pageW << " scaleH=" << pageH
+        << " pages=1 packed=0\n";
+    fnt << "page id=0 file=\"" << pngName.string() << "\"\n";
+    fnt << "chars count=" << glyphs.size() << "\n";
+    for (const Glyph& g : glyphs) {
+        char text[2] = {g.c, 0};
+        cairo_new_path(cr);
+        cairo_move_to(cr, g.x + outline, g.y + base);
+        cairo_text_path(cr, text);
+        cairo_set_line_join(cr, CAIRO_LINE_JOIN_ROUND);
+        cairo_set_line_width(cr, outline * 2);
+        cairo_set_source_rgba(cr, ink.r, ink.g, ink.b, ink.a);
+        cairo_stroke_preserve(cr);
+        cairo_pattern_t* grad = cairo_pattern_create_linear(0, g.y + outline, 0, g.y + base);
+        cairo_pattern_add_color_stop_rgba(grad, 0, top.r, top.g, top.b, top.a);
+        cairo_pattern_add_color_stop_rgba(grad, 1, bottom.r, bottom.g, bottom.b, bottom.a);
+        cairo_set_source(cr, grad);
+        cairo_fill(cr);
+        cairo_pattern_destroy(grad);
+        fnt << "char id=" << static_cast<int>(static_cast<unsigned char>(g.c)) << " x=" << g.x << " y=" << g.y
+            << " width=" << g.w << " height=" << g.h << " xoffset=" << static_cast<int>(-outline)
+            << " yoffset=0 xadvance=" << static_cast<int>(std::round(g.advance + 1)) << " page=0 chnl=15\n";
+    }
+    fnt << "kerning count=0\n";
+    cairo_destroy(cr);
+    std::error_code ec;
+    std::filesystem::create_directories(fntPath.parent_path(), ec);
+    bool ok =
+        cairo_surface_write_to_png(page, (fntPath.parent_path() / pngName).c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(page);
+    std::ofstream out(fntPath, std::ios::binary);
+    out << fnt.str();
+    if (!ok || !out) {
+        error = spec.path + ": cannot write";
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool PictureBook::parse(const std::string& text, const std::string& fileName, std::string& error) {
@@ -555,9 +649,9 @@ bool PictureBook::parse(const std::string& text, const std::string& fileName, st
     std::string line;
     int no = 0;
     std::vector<std::string> words;
-    static const std::set<std::string> kStyles = {"button", "round", "panel", "inset", "frame", "bar",
-                                                  "ribbon", "icon",  "ring",  "glow",  "rays",  "medallion",
-                                                  "card",   "pad",   "tip",   "box",   "scene", "hall"};
+    static const std::set<std::string> kStyles = {
+        "button", "round",     "panel", "inset", "frame", "bar", "ribbon", "icon", "ring",  "glow",
+        "rays",   "medallion", "card",  "pad",   "tip",   "box", "scene",  "hall", "bmfont"};
     while (std::getline(in, line)) {
         ++no;
         if (!splitLine(line, words, error)) {
@@ -602,6 +696,9 @@ bool PictureBook::has(const std::string& path) const {
 bool PictureBook::draw(const PictureSpec& spec, const std::string& resDir, std::string& error) {
     Params k(spec.props, "pictures.txt:" + std::to_string(spec.line) + " " + spec.path);
     const std::string& s = spec.style;
+    if (s == "bmfont") {
+        return drawBitmapFont(spec, k, resDir, error);
+    }
     double w = k.num("w", k.num("d", k.num("s", 64)));
     double h = k.num("h", w);
     if (w < 1 || h < 1 || w > 4096 || h > 4096) {
