@@ -4,16 +4,22 @@
 #include <string>
 
 #include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/render/Image.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/BitmapFontLabel.h"
+#include "engine/scene/ClippingNode.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/LabelGlyphAtlas.h"
+#include "engine/scene/ParticleSystem.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SolidLayer.h"
+#include "engine/scene/Sprite.h"
 #include "render/TestWindow.h"
 
 namespace {
@@ -77,6 +83,115 @@ TEST_F(MediaRenderTest, ChineseLabelDrawsInkAndGrowsWithItsText) {
     label->setText("选择英雄开始战斗");
     EXPECT_GT(label->contentSize().width, shortSize.width * 1.8f);
     EXPECT_FLOAT_EQ(label->contentSize().height, shortSize.height);
+}
+
+TEST_F(MediaRenderTest, BitmapFontNumberDrawsAndAligns) {
+    BitmapFontLabel* number = BitmapFontLabel::create("-123", std::string(QUARRION_RES_DIR) + "/font/hit.fnt",
+                                                      TextAlignment::Center);
+    ASSERT_NE(number, nullptr);
+    number->setPosition(640, 360);
+    number->setColor(Color(230, 220, 120));
+    scene->addChild(number);
+    const float width = number->contentSize().width;
+    EXPECT_GT(width, 60.0f);
+    Image frame = draw();
+    EXPECT_GT(inkIn(frame, number->boundingBox()), 300);
+    EXPECT_EQ(inkIn(frame, Rect(0, 0, 400, 300)), 0);
+    EXPECT_EQ(renderer.drawCallsLastFrame(), 1u);
+    number->setText("+45");
+    EXPECT_LT(number->contentSize().width, width);
+    // The battle font has no letters: they are skipped, never drawn as garbage.
+    number->setText("x");
+    EXPECT_FLOAT_EQ(number->contentSize().width, 0.0f);
+    EXPECT_EQ(BitmapFontLabel::create("1", "font/no_such.fnt"), nullptr);
+}
+
+// A red full-screen child seen through the stencil; (inside, outside) pixels of each case.
+TEST_F(MediaRenderTest, ClippingShowsChildrenOnlyInsideTheStencil) {
+    auto clip = [&](Node* parent, Rect r, bool inverted) {
+        SolidLayer* stencil = SolidLayer::create(Color::white(), r.size);
+        stencil->setPosition(r.origin);
+        ClippingNode* node = ClippingNode::create(stencil);
+        node->setInverted(inverted);
+        parent->addChild(node);
+        return node;
+    };
+    const std::uint32_t red = 0xFF0000FFu;
+
+    ClippingNode* plain = clip(scene, Rect(100, 100, 100, 100), false);
+    plain->addChild(SolidLayer::create(Color::red()));
+    Image frame = draw();
+    EXPECT_EQ(at(frame, 150, 150), red);
+    EXPECT_EQ(at(frame, 300, 300), kBackground);
+    EXPECT_EQ(at(frame, 99, 150), kBackground);
+
+    plain->setInverted(true);
+    frame = draw();
+    EXPECT_EQ(at(frame, 150, 150), kBackground);
+    EXPECT_EQ(at(frame, 300, 300), red);
+    plain->removeFromParent();
+
+    // Two deep: only where both stencils are.
+    ClippingNode* outer = clip(scene, Rect(0, 0, 200, 200), false);
+    ClippingNode* inner = clip(outer, Rect(100, 100, 200, 200), false);
+    inner->addChild(SolidLayer::create(Color::red()));
+    SolidLayer* sibling = SolidLayer::create(Color::blue(), Size(50, 50));
+    sibling->setPosition(600, 600);  // after the clip: drawn normally again
+    scene->addChild(sibling);
+    frame = draw();
+    EXPECT_EQ(at(frame, 150, 150), red);
+    EXPECT_EQ(at(frame, 50, 50), kBackground);
+    EXPECT_EQ(at(frame, 250, 250), kBackground);
+    EXPECT_EQ(at(frame, 620, 620), 0x0000FFFFu);
+    outer->removeFromParent();
+
+    // Alpha threshold: the transparent left half of a sprite stencil does not clip.
+    Image half;
+    half.width = 8;
+    half.height = 8;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            half.rgba.insert(half.rgba.end(), {255, 255, 255, static_cast<std::uint8_t>(x < 4 ? 0 : 255)});
+    Texture* texture = Texture::create(half, "half");
+    ASSERT_NE(texture, nullptr);
+    Sprite* shape = Sprite::createWithTexture(texture);
+    shape->setScale(25);  // 200 x 200 around (500, 300)
+    shape->setPosition(500, 300);
+    ClippingNode* masked = ClippingNode::create(shape);
+    masked->addChild(SolidLayer::create(Color::red()));
+    scene->addChild(masked);
+    frame = draw();
+    EXPECT_EQ(at(frame, 450, 300), red) << "without a threshold the whole quad clips";
+    masked->setAlphaThreshold(0.5f);
+    frame = draw();
+    EXPECT_EQ(at(frame, 450, 300), kBackground);
+    EXPECT_EQ(at(frame, 550, 300), red);
+    EXPECT_EQ(at(frame, 700, 300), kBackground);
+}
+
+TEST_F(MediaRenderTest, ParticlesDrawAsOneBatch) {
+    ParticleDescription d;
+    d.texture = std::string(QUARRION_RES_DIR) + "/imgs/kaipian_lizi_2.png";
+    d.maxParticles = 200;
+    d.emissionRate = 400;
+    d.life = 2;
+    d.speed = 60;
+    d.angleVariance = 180;
+    d.startSize = 24;
+    ParticleSystem* system = ParticleSystem::create(d);
+    ASSERT_NE(system, nullptr);
+    system->setPosition(640, 360);
+    scene->addChild(system);
+    Random::seed(3);
+    for (int i = 0; i < 30; ++i)
+        system->update(1.0f / 60.0f);
+    ASSERT_GT(system->particleCount(), 100u);
+    Image frame = draw();
+    EXPECT_EQ(renderer.drawCallsLastFrame(), 1u);
+    EXPECT_EQ(renderer.quadsLastFrame(), system->particleCount());
+    EXPECT_GT(inkIn(frame, Rect(540, 260, 200, 200)), 1000);
+    d.texture = "imgs/no_such_particle.png";
+    EXPECT_EQ(ParticleSystem::create(d), nullptr);
 }
 
 }  // namespace
