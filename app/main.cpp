@@ -6,6 +6,7 @@
 
 #include "Classes/AppDelegate.h"
 #include "Classes/ProgressReset.h"
+#include "app/MediaShowcaseApplication.h"
 #include "app/ShowcaseApplication.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
@@ -22,11 +23,13 @@ bool take(std::vector<std::string>& arguments, const char* option) {
 
 }  // namespace
 
-// Besides the shell's options: --showcase runs the engine showcase instead of the game;
+// Besides the shell's options: --showcase runs the engine showcase instead of the game, --media-showcase
+// the showcase of text, bitmap fonts, clipping, progress and particles;
 // --reset-progress [--yes] replaces the player's game database with the factory copy (after asking).
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     const bool showcase = take(arguments, "--showcase");
+    const bool mediaShowcase = take(arguments, "--media-showcase");
     const bool resetProgress = take(arguments, "--reset-progress");
     const bool assumeYes = take(arguments, "--yes");
 
@@ -35,10 +38,12 @@ int main(int argc, char** argv) {
     if (!options) {
         const bool help = error == engine::LaunchOptions::usage();
         std::fprintf(help ? stdout : stderr, "%s\n%s", error.c_str(),
-                     help ? "  --showcase         run the engine showcase\n"
-                            "  --reset-progress   replace the saved progress with the factory copy "
-                            "(asks first; --yes does not)\n"
-                          : "");
+                     help
+                         ? "  --showcase         run the engine showcase\n"
+                           "  --media-showcase   run the showcase of text, fonts, clipping, bars, particles\n"
+                           "  --reset-progress   replace the saved progress with the factory copy "
+                           "(asks first; --yes does not)\n"
+                         : "");
         return help ? 0 : 2;
     }
 
@@ -48,6 +53,10 @@ int main(int argc, char** argv) {
             files.setWritablePath(options->dataDir);
         files.addSearchPath("res");
         return ProgressReset::run(assumeYes, std::cin, std::cout);
+    }
+    if (mediaShowcase) {
+        showcase::MediaShowcaseApplication application;
+        return application.run(*options);
     }
     if (showcase) {
         showcase::ShowcaseApplication application;

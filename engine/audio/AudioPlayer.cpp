@@ -1,5 +1,7 @@
 #include "engine/audio/AudioPlayer.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -43,11 +45,13 @@ void AudioPlayer::open(Output output) {
         std::unique_ptr<MixerAudioBackend> mixer = MixerAudioBackend::open(error);
         if (mixer) {
             install(std::move(mixer));
+            ENGINE_LOG_INFO(kTag, "sound through SDL_mixer (%s driver)", SDL_GetCurrentAudioDriver());
             return;
         }
         ENGINE_LOG_WARN(kTag, "no audio device (%s); going on without sound", error.c_str());
     }
     install(std::make_unique<SilentAudioBackend>());
+    ENGINE_LOG_INFO(kTag, "silent: sounds are recorded, not played");
 }
 
 void AudioPlayer::reset() {

@@ -8,6 +8,7 @@
 #include <random>
 #include <thread>
 
+#include "engine/audio/AudioPlayer.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/ReleasePool.h"
@@ -19,6 +20,7 @@
 #include "engine/render/ShowAllViewport.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/AutomationDriver.h"
 
 namespace engine {
 
@@ -127,6 +129,18 @@ int Application::run(const LaunchOptions& options) {
         return 1;
     }
     updateSizes();
+    const bool silent = options_.mute || (options_.headless && !options_.audio);
+    AudioPlayer::instance().open(silent ? AudioPlayer::Output::Silent : AudioPlayer::Output::Device);
+    if (!options_.scriptFile.empty()) {
+        automation_ = AutomationDriver::load(options_.scriptFile);
+        if (!automation_) {
+            window_.reset();
+            return 1;
+        }
+        if (!options_.noRender)
+            automation_->setScreenshotWriter(
+                [this](const std::string& file) { return window_->saveScreenshot(file); });
+    }
     SceneRunner& runner = SceneRunner::instance();
     runner.setDrawFunction([this](Scene&) { drawScene(); });
 
@@ -163,8 +177,15 @@ int Application::run(const LaunchOptions& options) {
 
         TextureCache::instance().deliverOneCompletion();
         beforeFrame(dt);
+        if (automation_)
+            automation_->beforeFrame(dt);
         runner.runFrame(dt);
         ++frames;
+        if (automation_) {
+            automation_->afterDraw();
+            if (automation_->isDone())
+                quit(automation_->exitCode());
+        }
         const bool lastFrame =
             (options_.frames >= 0 && frames >= options_.frames) || quit_ || runner.quitRequested();
         if (lastFrame && runner.runningScene()) {

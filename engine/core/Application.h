@@ -11,14 +11,20 @@ union SDL_Event;
 
 namespace engine {
 
+class AutomationDriver;
 class Renderer;
 
 // The shell around the game: parses the command line, opens the window (or the headless surface), calls
 // the application's hooks and runs the frame loop until quit.
 //
 // Each frame: SDL events go to the event observers (input dispatch) and to the window handling here; one
-// finished asynchronous texture load is delivered; beforeFrame() runs; the scene runner ticks, draws the
-// running scene through the renderer (unless --no-render) and drains the release pool; the frame is shown.
+// finished asynchronous texture load is delivered; beforeFrame() runs; the automation script (--script)
+// runs its commands due; the scene runner ticks, draws the running scene through the renderer (unless
+// --no-render) and drains the release pool; the script's screenshots are written; the frame is shown.
+// The script's end quits with its exit status (docs/automation.md).
+//
+// Sound: the audio device opens unless --mute, or headless without --audio (the silent backend then
+// records what is played).
 // Headless, every frame advances a fixed 1/60 s; in a window, the measured time (at most 0.25 s).
 //
 // One Application exists at a time; run() is called once.
@@ -77,6 +83,7 @@ class Application {
     LaunchOptions options_;
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
+    std::unique_ptr<AutomationDriver> automation_;  // --script: runs before each frame
     struct Observer {
         int id;
         EventObserver fn;

@@ -53,6 +53,15 @@ AutomationRunner::Outcome AutomationRunner::fail(const std::string& reason) {
     return Outcome::Fail;
 }
 
+void AutomationRunner::failAt(int line, const std::string& reason) {
+    if (status_ == Status::Failed)
+        return;
+    failure_ = "script:" + std::to_string(line) + ": " + reason;
+    std::fprintf(stderr, "%s\n", failure_.c_str());
+    std::fflush(stderr);
+    status_ = Status::Failed;
+}
+
 bool AutomationRunner::needInput() {
     if (input_)
         return true;

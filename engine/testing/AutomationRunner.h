@@ -53,6 +53,11 @@ class AutomationRunner {
     [[nodiscard]] bool isDone() const { return status_ != Status::Running; }
     [[nodiscard]] int exitCode() const { return status_ == Status::Failed ? 1 : 0; }
     [[nodiscard]] const std::string& failure() const { return failure_; }
+    // Line of the command in progress (0 before the first).
+    [[nodiscard]] int currentLine() const { return current_ ? current_->line : 0; }
+    // Stops the run as failed at `line` (for failures found outside the runner, such as a screenshot that
+    // could not be written after the frame was drawn). Does nothing when the run has already ended badly.
+    void failAt(int line, const std::string& reason);
     // The last dump taken, null before the first.
     [[nodiscard]] const nlohmann::json& lastDump() const { return lastDump_; }
 

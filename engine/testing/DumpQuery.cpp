@@ -65,9 +65,20 @@ nlohmann::json DumpQuery::parseValue(const std::string& text) {
 bool DumpQuery::compare(const nlohmann::json& actual, const std::string& op, const nlohmann::json& expected,
                         std::string& reason) {
     bool holds = false;
-    if (actual.is_number() && expected.is_number()) {
-        double a = actual.get<double>();
-        double b = expected.get<double>();
+    // A string that reads as a number (a label showing "-123") compares with a number as that number.
+    auto asNumber = [](const nlohmann::json& v) {
+        if (v.is_string()) {
+            nlohmann::json parsed = parseValue(v.get<std::string>());
+            if (parsed.is_number())
+                return parsed;
+        }
+        return v;
+    };
+    const nlohmann::json a0 = actual.is_string() && expected.is_number() ? asNumber(actual) : actual;
+    const nlohmann::json b0 = expected.is_string() && actual.is_number() ? asNumber(expected) : expected;
+    if (a0.is_number() && b0.is_number()) {
+        double a = a0.get<double>();
+        double b = b0.get<double>();
         if (op == "==")
             holds = a == b;
         else if (op == "!=")
@@ -85,7 +96,7 @@ bool DumpQuery::compare(const nlohmann::json& actual, const std::string& op, con
             return false;
         }
     } else if (op == "==" || op == "!=") {
-        holds = (actual == expected) == (op == "==");
+        holds = (a0 == b0) == (op == "==");
     } else {
         reason = "cannot order " + actual.dump() + " against " + expected.dump();
         return false;

@@ -17,8 +17,8 @@ class DumpQuery {
     // string ("two words"), or else the bare word as a string.
     [[nodiscard]] static nlohmann::json parseValue(const std::string& text);
 
-    // `actual OP expected` with OP one of == != < <= > >=. Numbers compare as numbers, everything else by
-    // equality only. False with a reason ("gold is 40, expected >= 100") when the check does not hold.
+    // `actual OP expected` with OP one of == != < <= > >=. Numbers compare as numbers (a string that reads as
+    // a number counts as one when the other side is a number), everything else by equality only. False with a reason ("gold is 40, expected >= 100") when the check does not hold.
     [[nodiscard]] static bool compare(const nlohmann::json& actual, const std::string& op,
                                       const nlohmann::json& expected, std::string& reason);
 };
