@@ -86,7 +86,25 @@ bool PlainScrollView::touchBegan(Point world) {
         return false;
     dragging_ = true;
     bouncing_ = false;
-    lastTouch_ = world;
+    takenOver_ = false;
+    lastTouch_ = touchStart_ = world;
+    return true;
+}
+
+bool PlainScrollView::childTouchMoved(Point world) {
+    if (!dragging_)
+        return false;
+    if (!takenOver_) {
+        Point d = convertToNodeSpace(world) - convertToNodeSpace(touchStart_);
+        if (direction_ == ScrollDirection::Vertical)
+            d.x = 0.0f;
+        if (direction_ == ScrollDirection::Horizontal)
+            d.y = 0.0f;
+        if (d.length() < kDragThreshold)
+            return false;
+        takenOver_ = true;
+    }
+    touchMoved(world);
     return true;
 }
 

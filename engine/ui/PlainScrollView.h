@@ -53,6 +53,12 @@ class PlainScrollView : public Widget {
     void touchEnded(Point world) override;
     void touchCancelled() override;
 
+    // A widget inside the view passes on the moves of a touch it took (and that touchBegan() shared with the
+    // view). Returns true once the finger has moved kDragThreshold points along a scrolling axis: from then
+    // on the view scrolls with it and the widget gives its touch up.
+    bool childTouchMoved(Point world);
+    static constexpr float kDragThreshold = 10.0f;  // points
+
     void update(float dtSeconds) override;
     void visit(Renderer& renderer, const Transform2D& parentWorld, Color parentColor,
                unsigned char parentOpacity) override;
@@ -74,7 +80,9 @@ class PlainScrollView : public Widget {
     bool bounce_ = true;
     bool clipping_ = true;
     bool dragging_ = false;
-    Point lastTouch_;  // world
+    Point lastTouch_;   // world
+    Point touchStart_;  // world
+    bool takenOver_ = false;
     // Easing back after an overdrag.
     bool bouncing_ = false;
     Point bounceFrom_;

@@ -6,7 +6,9 @@
 
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Sprite.h"
 #include "engine/ui/Widget.h"
+#include "engine/ui/WidgetPicture.h"
 
 namespace engine {
 
@@ -81,7 +83,7 @@ void Timeline::resolveTracks(Node* root) {
 }
 
 void Timeline::apply(float frame) {
-    for (const BoundTrack& bound : bound_) {
+    for (BoundTrack& bound : bound_) {
         const TimelineTrack& track = *bound.track;
         const auto& keys = track.keyframes;
         if (keys.empty() || frame < static_cast<float>(keys.front().frame))
@@ -119,8 +121,16 @@ void Timeline::apply(float frame) {
                 node->setVisible(from.flag);
                 break;
             case TimelineProperty::Picture:
-                if (auto* widget = dynamic_cast<Widget*>(node))
+                if (bound.picture == &from.picture)
+                    break;  // already shown
+                bound.picture = &from.picture;
+                if (auto* widget = dynamic_cast<Widget*>(node)) {
                     widget->setPicture(from.picture);
+                } else if (auto* sprite = dynamic_cast<Sprite*>(node)) {
+                    SpriteFrame* frame = WidgetPicture::resolve(from.picture, fileName_);
+                    if (frame && frame != sprite->spriteFrame())
+                        sprite->setSpriteFrame(frame);
+                }
                 break;
         }
     }

@@ -63,6 +63,7 @@ class Timeline : public Action {
     struct BoundTrack {
         const TimelineTrack* track;
         Retained<Node> node;
+        const std::string* picture = nullptr;  // the picture last applied by a picture track
     };
 
     std::shared_ptr<const TimelineData> data_;

@@ -4,6 +4,7 @@
 
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TouchListener.h"
+#include "engine/ui/PlainScrollView.h"
 
 namespace engine {
 
@@ -58,12 +59,26 @@ bool Widget::touchBegan(Point world) {
     if (!touchEnabled_ || tracking_ || !hitTest(world))
         return false;
     tracking_ = true;
+    scrollOwner_.reset();
+    if (PlainScrollView* view = enclosingScrollView()) {
+        if (view->isTouchEnabled() && view->touchBegan(world))
+            scrollOwner_.reset(view);
+    }
     setHighlighted(true);
     report(kBegan);
     return true;
 }
 
 void Widget::touchMoved(Point world) {
+    if (scrollOwner_) {
+        Retained<Widget> view = scrollOwner_;
+        if (static_cast<PlainScrollView*>(view.get())->childTouchMoved(world) && tracking_) {
+            // The scroll view took the drag over.
+            tracking_ = false;
+            setHighlighted(false);
+            report(kCancelled);
+        }
+    }
     if (!tracking_)
         return;
     setHighlighted(hitTest(world));
@@ -71,6 +86,10 @@ void Widget::touchMoved(Point world) {
 }
 
 void Widget::touchEnded(Point world) {
+    if (scrollOwner_) {
+        Retained<Widget> view = std::move(scrollOwner_);
+        view->touchEnded(world);
+    }
     if (!tracking_)
         return;
     tracking_ = false;
@@ -80,11 +99,25 @@ void Widget::touchEnded(Point world) {
 }
 
 void Widget::touchCancelled() {
+    if (scrollOwner_) {
+        Retained<Widget> view = std::move(scrollOwner_);
+        view->touchCancelled();
+    }
     if (!tracking_)
         return;
     tracking_ = false;
     setHighlighted(false);
     report(kCancelled);
+}
+
+PlainScrollView* Widget::enclosingScrollView() const {
+    if (dynamic_cast<const PlainScrollView*>(this))
+        return nullptr;  // scroll views do not nest their drags
+    for (Node* n = parent(); n; n = n->parent()) {
+        if (auto* view = dynamic_cast<PlainScrollView*>(n))
+            return view;
+    }
+    return nullptr;
 }
 
 void Widget::setHighlighted(bool on) {

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/base/RefCounted.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -15,6 +16,10 @@ namespace engine {
 // every clipping ancestor (a clipping panel or scroll view), so a button scrolled out of a scroll view's
 // window takes nothing. A widget that took a touch swallows it (nothing under it sees it) unless swallowing
 // is switched off.
+//
+// Inside a scroll view, a widget's touch is shared with the view: once the finger has dragged far enough,
+// the view scrolls with it and the widget's touch is cancelled (phase 3), so lists of buttons scroll.
+class PlainScrollView;
 class TouchListener;
 
 class Widget : public Node {
@@ -64,10 +69,13 @@ class Widget : public Node {
 
   private:
     void setHighlighted(bool on);
+    [[nodiscard]] PlainScrollView* enclosingScrollView() const;
     void updateListener();
 
     TouchCallback touchCallback_;
-    TouchListener* listener_ = nullptr;  // retained; registered with the dispatcher, bound to this node
+    TouchListener* listener_ = nullptr;
+    Retained<Widget> scrollOwner_;  // the scroll view (a PlainScrollView) sharing the current touch, if any
+                                    // // retained; registered with the dispatcher, bound to this node
     bool touchEnabled_ = false;
     bool swallowTouches_ = true;
     bool highlighted_ = false;

@@ -32,6 +32,8 @@ SpriteFrame* WidgetPicture::resolve(const std::string& picture, const std::strin
 }
 
 bool WidgetPicture::set(const std::string& picture, const std::string& owner) {
+    if (!picture.empty() && picture == name_ && !empty())
+        return true;
     SpriteFrame* frame = resolve(picture, owner);
     partFrame_.reset();
     if (!frame) {

@@ -18,6 +18,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ImageView.h"
+#include "engine/ui/LayoutFileReader.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Panel.h"
@@ -171,6 +172,33 @@ TEST_F(LayoutBuild, TimelineOfTheFileRunsOnTheBuiltTree) {
     EXPECT_TRUE(timeline->isDone());
     timeline->stop();
     EXPECT_EQ(LayoutReader::createTimeline("ui/none.csb"), nullptr);
+}
+
+TEST_F(LayoutBuild, PictureTracksSwitchImagesAndSpritesAtTheirKeyframes) {
+    const char* text = R"({"format":"quarrion-layout","version":1,"root":{"kind":"node","children":[
+        {"kind":"image","name":"img","picture":"ui/box.png"},{"kind":"sprite","name":"spr","picture":"ui/box.png"}]},
+      "timeline":{"duration":20,"tracks":[
+        {"node":"img","property":"picture","keyframes":[{"frame":0,"value":"ui/box.png"},{"frame":10,"value":"ui/ring.png"}]},
+        {"node":"spr","property":"picture","keyframes":[{"frame":5,"value":"ui/tick.png"}]}]}})";
+    auto data = LayoutFileReader::parse("pictures.csb", text, nullptr);
+    ASSERT_TRUE(data);
+    Retained<Node> root(LayoutReader::buildNode(*data));
+    Retained<Timeline> timeline(Timeline::create(std::make_shared<const TimelineData>(data->timeline)));
+    timeline->start(root.get());
+    auto* image = LayoutReader::find<ImageView>(root.get(), "img");
+    auto* sprite = LayoutReader::find<Sprite>(root.get(), "spr");
+    EXPECT_EQ(image->picture(), "ui/box.png");
+    const SpriteFrame* boxFrame = sprite->spriteFrame();
+    for (int i = 0; i < 6; ++i)
+        timeline->step(1.0f / 60.0f);
+    EXPECT_EQ(image->picture(), "ui/box.png");
+    EXPECT_EQ(sprite->spriteFrame(), SpriteFrameCache::instance().find("ui/tick.png"));
+    EXPECT_NE(sprite->spriteFrame(), boxFrame);
+    for (int i = 0; i < 5; ++i)
+        timeline->step(1.0f / 60.0f);
+    EXPECT_EQ(image->picture(), "ui/ring.png");
+    EXPECT_EQ(image->contentSize(), (Size{64, 64}));
+    timeline->stop();
 }
 
 TEST_F(LayoutBuild, ButtonsSwapPicturesAndCheckBoxesReportSelection) {

@@ -145,3 +145,37 @@ TEST(PlainScrollView, AButtonScrolledOutOfTheWindowTakesNoTouch) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(PlainScrollView, ADragThatStartsOnAButtonScrollsAndCancelsTheButton) {
+    engine::Node* content = engine::Node::create();
+    content->setContentSize({200, 600});
+    auto* view = engine::PlainScrollView::create({200, 100}, content);
+    view->setDirection(engine::ScrollDirection::Vertical);
+    view->setContentOffset({0, -500});  // show the top of the content
+    Recorder rec;
+    Widget* button = makeButton(rec);
+    button->setPosition(100, 550);  // at (100, 50) in the view
+    content->addChild(button);
+
+    // A tap with a little jitter stays a tap.
+    ASSERT_TRUE(button->touchBegan({100, 50}));
+    button->touchMoved({103, 55});
+    button->touchEnded({103, 55});
+    EXPECT_EQ(rec.phases, (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(view->contentOffset(), (Point{0, -500}));
+
+    // A drag of 30 points up: the view takes it over and the button hears a cancel.
+    rec.phases.clear();
+    ASSERT_TRUE(button->touchBegan({100, 50}));
+    button->touchMoved({100, 80});
+    button->touchMoved({100, 90});
+    button->touchEnded({100, 90});
+    EXPECT_EQ(rec.phases, (std::vector<int>{0, 3}));
+    EXPECT_EQ(view->contentOffset(), (Point{0, -460}));
+    EXPECT_FALSE(view->isDragging());
+    engine::ReleasePool::instance().drain();
+}
+
+}  // namespace
