@@ -1,12 +1,17 @@
 // soundgen: renders the sound-design sources into MP3 files under an output folder.
 //   soundgen --out DIR SOURCE.snd...     write every "sound" and "music" block of the sources
 //   soundgen --wav DIR SOURCE.snd...     also write 16-bit WAV copies (for listening while designing)
+//   soundgen --plot FILE.png ...         also draw every sound's waveform on one sheet (for a look)
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <cairo.h>
+
+#include <cmath>
 
 #include "Mp3Encoder.h"
 #include "SoundScript.h"
@@ -62,15 +67,64 @@ bool writeWav(const fs::path& path, const std::vector<float>& samples) {
     return writeFile(path, b.data(), b.size());
 }
 
+struct Plot {
+    std::string name;
+    std::vector<float> pcm;
+};
+
+// Waveforms (peak envelope per pixel column, 1 s across) four to a row, with their names.
+bool writePlot(const std::string& file, const std::vector<Plot>& plots) {
+    const int cols = 4, cw = 300, ch = 90;
+    const int rows = static_cast<int>((plots.size() + cols - 1) / cols);
+    cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_RGB24, cols * cw, std::max(1, rows) * ch);
+    cairo_t* cr = cairo_create(surf);
+    cairo_set_source_rgb(cr, 0.08, 0.09, 0.12);
+    cairo_paint(cr);
+    for (size_t i = 0; i < plots.size(); ++i) {
+        double x0 = (i % cols) * cw, y0 = (i / cols) * ch, mid = y0 + ch / 2.0 + 6;
+        const auto& pcm = plots[i].pcm;
+        // Music is drawn squeezed to the cell; effects at one second per cell width.
+        double perPixel = std::max(kSampleRate / double(cw - 10), pcm.size() / double(cw - 10));
+        cairo_set_source_rgb(cr, 0.35, 0.8, 1.0);
+        for (int px = 0; px < cw - 10; ++px) {
+            size_t a = static_cast<size_t>(px * perPixel), b = static_cast<size_t>((px + 1) * perPixel);
+            float peak = 0;
+            for (size_t j = a; j < b && j < pcm.size(); ++j) {
+                peak = std::max(peak, std::fabs(pcm[j]));
+            }
+            if (a >= pcm.size()) {
+                break;
+            }
+            cairo_rectangle(cr, x0 + 5 + px, mid - peak * 34, 1, std::max(1.0f, peak * 68));
+        }
+        cairo_fill(cr);
+        cairo_set_source_rgb(cr, 0.9, 0.9, 0.9);
+        cairo_set_font_size(cr, 11);
+        cairo_move_to(cr, x0 + 5, y0 + 12);
+        char label[200];
+        std::snprintf(label, sizeof label, "%s  %.2fs", plots[i].name.c_str(),
+                      pcm.size() / double(kSampleRate));
+        cairo_show_text(cr, label);
+    }
+    cairo_destroy(cr);
+    bool ok = cairo_surface_write_to_png(surf, file.c_str()) == CAIRO_STATUS_SUCCESS;
+    cairo_surface_destroy(surf);
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     fs::path outDir, wavDir;
+    std::string plotFile;
+    std::vector<Plot> plots;
     std::vector<std::string> sources;
     for (int i = 1; i < argc; ++i) {
         std::string a = argv[i];
         if (a == "--out" && i + 1 < argc) {
             outDir = argv[++i];
+        } else if (a == "--plot" && i + 1 < argc) {
+            plotFile = argv[++i];
         } else if (a == "--wav" && i + 1 < argc) {
             wavDir = argv[++i];
         } else {
@@ -105,6 +159,9 @@ int main(int argc, char** argv) {
                              error.empty() ? "cannot write" : error.c_str());
                 return false;
             }
+            if (!plotFile.empty()) {
+                plots.push_back({name, pcm});
+            }
             if (!wavDir.empty()) {
                 fs::path w = wavDir / name;
                 w.replace_extension(".wav");
@@ -136,6 +193,10 @@ int main(int argc, char** argv) {
                 return 1;
             }
         }
+    }
+    if (!plotFile.empty() && !writePlot(plotFile, plots)) {
+        std::fprintf(stderr, "soundgen: cannot write %s\n", plotFile.c_str());
+        return 1;
     }
     std::printf("soundgen: %d files\n", written);
     return 0;
