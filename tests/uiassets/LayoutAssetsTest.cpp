@@ -240,6 +240,20 @@ TEST(LayoutAssets, RegeneratingGivesTheSameBytes) {
     fs::remove_all(scratch);
 }
 
+// Drawn from the sources, no two touchable widgets of a screen overlap and none is smaller than 44 points.
+TEST(LayoutAssets, TouchableWidgetsNeitherOverlapNorAreTooSmall) {
+    fs::path scratch = fs::temp_directory_path() / ("quarrion_uigen_preview_" + std::to_string(::getpid()));
+    fs::path log = scratch.string() + ".log";
+    ASSERT_EQ(run(kUigen.string() + " --ui " + kUiDir.string() + " --res " + kRes.string() + " --preview " +
+                  scratch.string() + " > " + log.string()),
+              0);
+    std::string said = readText(log);
+    EXPECT_EQ(said.find("note:"), std::string::npos) << said;
+    EXPECT_TRUE(fs::exists(scratch / "GameUILayer.png"));
+    fs::remove_all(scratch);
+    fs::remove(log);
+}
+
 TEST(LayoutAssets, GeneratorRefusesFaultySources) {
     const fs::path dir = kTestsDir / "uiassets" / "data" / "ui_faults";
     fs::path scratch = fs::temp_directory_path() / ("quarrion_uigen_faults_" + std::to_string(::getpid()));
