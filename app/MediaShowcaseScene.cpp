@@ -324,9 +324,9 @@ void MediaShowcaseScene::addButton() {
     SolidLayer* button = SolidLayer::create(Color(70, 120, 220), Size(180, 64));
     button->setName("tap_me");
     button->setPosition(820 - 90, 300);
-    button->setCascadeColor(false);  // white text on the blue button
     if (Label* text = Label::create("点我 Tap me", 26)) {
         text->setPosition(90, 32);
+        text->setCascadeColor(false);  // white text, not tinted by the blue button
         button->addChild(text);
     }
     addChild(button);

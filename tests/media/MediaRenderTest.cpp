@@ -1,6 +1,7 @@
 // Text, bitmap-font text, clipping, progress and particles drawn into the headless framebuffer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -83,6 +84,68 @@ TEST_F(MediaRenderTest, ChineseLabelDrawsInkAndGrowsWithItsText) {
     label->setText("选择英雄开始战斗");
     EXPECT_GT(label->contentSize().width, shortSize.width * 1.8f);
     EXPECT_FLOAT_EQ(label->contentSize().height, shortSize.height);
+}
+
+TEST_F(MediaRenderTest, LabelsShareTheAtlasAndOnlyNewGlyphsAreRendered) {
+    Label* a = Label::create("12345", kFont, 30);
+    Label* b = Label::create("67890", kFont, 30);
+    ASSERT_TRUE(a && b);
+    a->setPosition(300, 300);
+    b->setPosition(600, 300);
+    scene->addChild(a);
+    scene->addChild(b);
+    draw();
+    EXPECT_EQ(renderer.drawCallsLastFrame(), 1u) << "two labels of one font batch";
+    LabelGlyphAtlas& atlas = LabelGlyphAtlas::instance();
+    const auto rendered = atlas.glyphsRendered();
+    a->setText("54321");  // the same characters again: nothing new to render
+    draw();
+    EXPECT_EQ(atlas.glyphsRendered(), rendered);
+    a->setText("543210");  // '0' was rendered for b
+    EXPECT_EQ(atlas.glyphsRendered(), rendered);
+    a->setText("新");
+    EXPECT_EQ(atlas.glyphsRendered(), rendered + 1);
+
+    // A character the font lacks draws the replacement glyph, not nothing and not a crash.
+    Label* missing = Label::create("\U0001F600", kFont, 40);
+    ASSERT_NE(missing, nullptr);
+    missing->setPosition(900, 500);
+    scene->addChild(missing);
+    Image frame = draw();
+    EXPECT_GT(inkIn(frame, missing->boundingBox()), 50);
+    EXPECT_NE(Label::create("\xff\xfe broken utf-8", kFont, 20), nullptr);
+    EXPECT_EQ(Label::create("x", "font/no_such_font.ttf", 20), nullptr);
+}
+
+TEST_F(MediaRenderTest, LabelWrapsAndAligns) {
+    Label* label = Label::create("一二三四五六七八九十", kFont, 20);
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->lineCount(), 1u);
+    const float oneLine = label->contentSize().height;
+    label->setLineWidth(45);  // two characters of 20 points per line
+    EXPECT_EQ(label->lineCount(), 5u);
+    EXPECT_FLOAT_EQ(label->contentSize().width, 45.0f);
+    EXPECT_NEAR(label->contentSize().height, oneLine * 5, 1.0f);
+    const float twoWords = Label::create("wrap these", kFont, 20)->contentSize().width;
+    float oneWord = 0;  // the widest of the three words
+    for (const char* word : {"wrap", "these", "words"})
+        oneWord = std::max(oneWord, Label::create(word, kFont, 20)->contentSize().width);
+    label->setText("wrap these words");
+    label->setLineWidth(twoWords + 1);
+    EXPECT_EQ(label->lineCount(), 2u);
+    label->setLineWidth(oneWord + 1);
+    EXPECT_EQ(label->lineCount(), 3u) << "breaks at spaces, never inside a word that fits";
+
+    // Right alignment inside wide dimensions: the ink sits at the right edge of the box.
+    Label* right = Label::create("右", kFont, 30);
+    right->setDimensions({300, 40});
+    right->setAlignment(TextAlignment::Right);
+    right->setAnchorPoint({0, 0});
+    right->setPosition(100, 100);
+    scene->addChild(right);
+    Image frame = draw();
+    EXPECT_EQ(inkIn(frame, Rect(100, 100, 200, 40)), 0);
+    EXPECT_GT(inkIn(frame, Rect(360, 100, 40, 40)), 50);
 }
 
 TEST_F(MediaRenderTest, BitmapFontNumberDrawsAndAligns) {

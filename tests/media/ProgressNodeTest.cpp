@@ -3,8 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/actions/Progress.h"
 #include "engine/base/ReleasePool.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/scene/ProgressNode.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -89,6 +92,23 @@ TEST(ProgressNode, GeometryAtZeroHalfAndFullForEachType) {
     EXPECT_NEAR(s.minY, 0.5f, 1e-4f);
     EXPECT_EQ(ProgressNode::create(nullptr), nullptr);
     engine::ReleasePool::instance().drain();
+}
+
+TEST(ProgressNode, ProgressActionsDriveThePercentage) {
+    engine::SceneRunner& runner = engine::SceneRunner::instance();
+    runner.end();
+    engine::Scene* scene = engine::Scene::create();
+    runner.runWithScene(scene);
+    ProgressNode* bar = ProgressNode::create(engine::Sprite::create());
+    scene->addChild(bar);
+    bar->runAction(engine::Progress::createFromTo(1.0f, 20.0f, 120.0f));
+    for (int i = 0; i < 30; ++i)
+        runner.runFrame(1.0f / 60.0f);
+    EXPECT_NEAR(bar->percentage(), 70.0f, 0.5f);
+    for (int i = 0; i < 40; ++i)
+        runner.runFrame(1.0f / 60.0f);
+    EXPECT_FLOAT_EQ(bar->percentage(), 100.0f) << "clamped";
+    runner.end();
 }
 
 }  // namespace
