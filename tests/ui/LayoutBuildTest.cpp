@@ -11,6 +11,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/LabelGlyphAtlas.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
@@ -52,6 +53,7 @@ class LayoutBuild : public testing::Test {
         clearCaches();
         baseline_ = RefCounted::liveObjects();
         FileSystem::instance().addSearchPath(QUARRION_TEST_DATA_DIR);
+        FileSystem::instance().addSearchPath(QUARRION_RES_DIR);  // the default font of text widgets
         // The fixture's pictures, made in code: buttons of 60 x 40, a ring of 64 x 64, a box of 32 x 32.
         const struct {
             const char* name;
@@ -73,6 +75,8 @@ class LayoutBuild : public testing::Test {
         EXPECT_EQ(RefCounted::liveObjects(), baseline_) << "objects leaked by the test";
     }
     static void clearCaches() {
+        ReleasePool::instance().drain();
+        LabelGlyphAtlas::instance().clear();
         SpriteFrameCache::instance().clear();
         TextureCache::instance().clear();
         ProgramCache::instance().clear();

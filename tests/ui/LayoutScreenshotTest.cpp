@@ -12,6 +12,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/LabelGlyphAtlas.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ImageView.h"
@@ -78,6 +79,7 @@ TEST(LayoutScreenshot, MainMapMidTimeline) {
     LayoutReader::clearCache();
     TextureCache::instance().setPathResolver({});
     FileSystem::instance().resetSearchPaths();
+    LabelGlyphAtlas::instance().clear();
     SpriteFrameCache::instance().clear();
     TextureCache::instance().clear();
     ProgramCache::instance().clear();

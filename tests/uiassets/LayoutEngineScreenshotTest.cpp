@@ -17,6 +17,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/LabelGlyphAtlas.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Timeline.h"
@@ -113,6 +114,7 @@ TEST(LayoutEngineScreenshot, EveryLayoutBuildsCleanlyAndDraws) {
     LayoutReader::clearCache();
     TextureCache::instance().setPathResolver({});
     FileSystem::instance().resetSearchPaths();
+    LabelGlyphAtlas::instance().clear();  // text widgets draw through labels, whose glyph pages stay cached
     SpriteFrameCache::instance().clear();
     TextureCache::instance().clear();
     ProgramCache::instance().clear();
