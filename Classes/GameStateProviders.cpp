@@ -3,6 +3,7 @@
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameBLL/HeroModelBLL.h"
 #include "Classes/GameBLL/PlayerBLL.h"
+#include "engine/testing/StateProviders.h"
 
 nlohmann::json GameStateProviders::purse() {
     PlayerBLL* player = PlayerBLL::create();
@@ -35,4 +36,10 @@ nlohmann::json GameStateProviders::heroes() {
             {{"index", index}, {"id", hero.id}, {"level", hero.level}, {"experience", hero.experience}});
     }
     return list;
+}
+
+void GameStateProviders::registerAll() {
+    engine::StateProviders& providers = engine::StateProviders::instance();
+    providers.add("purse", &GameStateProviders::purse);
+    providers.add("heroes", &GameStateProviders::heroes);
 }

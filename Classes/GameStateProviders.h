@@ -13,4 +13,7 @@ class GameStateProviders {
     // [{"index", "id", "level", "experience"}, ...] for the five hero records; empty when the database
     // cannot be read.
     [[nodiscard]] static nlohmann::json heroes();
+
+    // Registers both with the automation driver's state providers under "purse" and "heroes".
+    static void registerAll();
 };

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 #include <new>
+#include <string>
 
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameBLL/HeroModelBLL.h"
 #include "Classes/GameBLL/PlayerBLL.h"
 #include "Classes/GameBLL/UpgradeSystem.h"
-#include "Classes/UI/SegmentNumber.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/SolidLayer.h"
 #include "engine/scene/Sprite.h"
 
@@ -30,24 +31,27 @@ constexpr float kPanelGap = 25.0f;
 constexpr float kPanelsLeft = 40.0f;
 constexpr float kPanelsBottom = 90.0f;
 
-void addSolid(engine::Node* parent, engine::Color color, engine::Rect box, const char* name = nullptr) {
+void addSolid(engine::Node* parent, engine::Color color, engine::Rect box, const std::string& name = {}) {
     engine::SolidLayer* layer = engine::SolidLayer::create(color, box.size);
     if (!layer)
         return;
     layer->setPosition(box.origin);
-    if (name)
+    if (!name.empty())
         layer->setName(name);
     parent->addChild(layer);
 }
 
-void addNumber(engine::Node* parent, int value, float height, engine::Color color, engine::Point lowerLeft,
-               const std::string& name) {
-    SegmentNumber* number = SegmentNumber::create(value, height, color);
-    if (!number)
-        return;
-    number->setPosition(lowerLeft);
-    number->setName(name);
-    parent->addChild(number);
+// A label whose left end, at mid-height, sits at `leftMiddle`.
+void addText(engine::Node* parent, const std::string& text, float size, engine::Color color,
+             engine::Point leftMiddle, const std::string& name) {
+    engine::Label* label = engine::Label::create(text, size);
+    if (!label)
+        return;  // the font is missing: logged by the label
+    label->setAnchorPoint({0.0f, 0.5f});
+    label->setPosition(leftMiddle);
+    label->setColor(color);
+    label->setName(name);
+    parent->addChild(label);
 }
 
 // Gold coin picture when the resources have it, else a gold square.
@@ -77,24 +81,29 @@ void addHeroPanel(engine::Node* parent, int index, const HeroModel& stored, bool
     // Derived values are recomputed from the record, whatever the file holds in them.
     HeroModel hero = stored;
     UpgradeSystem::calculationHeroData(&hero);
+    hero.name[sizeof hero.name - 1] = '\0';
 
+    const std::string prefix = "hero_" + std::to_string(index);
     const float left = kPanelsLeft + static_cast<float>(index) * (kPanelWidth + kPanelGap);
     engine::Node* panel = engine::Node::create();
     if (!panel)
         return;
-    panel->setName("hero_" + std::to_string(index));
+    panel->setName(prefix);
     panel->setPosition(left, kPanelsBottom);
     panel->setContentSize({kPanelWidth, kPanelHeight});
     parent->addChild(panel);
 
     if (picked)
-        addSolid(panel, kPickedFrame, {-6, -6, kPanelWidth + 12, kPanelHeight + 12}, "picked");
+        addSolid(panel, kPickedFrame, {-6, -6, kPanelWidth + 12, kPanelHeight + 12}, prefix + "_picked");
     addSolid(panel, bought ? kOwnedPanel : kLockedPanel, {0, 0, kPanelWidth, kPanelHeight});
-    // Slot number (hero id) at the top, the level large in the middle.
-    addNumber(panel, hero.id, 36, kDimFigure, {20, kPanelHeight - 56}, "id");
-    addNumber(panel, hero.level, 110, bought ? kFigure : kDimFigure, {24, 190}, "level");
 
-    // Experience toward the next level: a bar, with the figure below it.
+    const engine::Color text = bought ? kFigure : kDimFigure;
+    addText(panel, hero.name, 34, text, {20, kPanelHeight - 44}, prefix + "_name");
+    addText(panel, bought ? (picked ? "已拥有 · 出战" : "已拥有") : "未拥有", 22, kDimFigure,
+            {20, kPanelHeight - 88}, prefix + "_owned");
+    addText(panel, "等级 " + std::to_string(hero.level), 44, text, {20, 230}, prefix + "_level");
+
+    // Experience toward the next level: a bar, with the figures below it.
     const float barWidth = kPanelWidth - 40;
     addSolid(panel, kBarBack, {20, 130, barWidth, 22});
     const float share =
@@ -102,9 +111,9 @@ void addHeroPanel(engine::Node* parent, int index, const HeroModel& stored, bool
             ? std::clamp(static_cast<float>(hero.experience) / hero.experienceNeeded, 0.0f, 1.0f)
             : 0.0f;
     if (share > 0.0f)
-        addSolid(panel, kBarFill, {20, 130, barWidth * share, 22}, "experience_bar");
-    addNumber(panel, hero.experience, 40, kFigure, {20, 60}, "experience");
-    addNumber(panel, hero.experienceNeeded, 24, kDimFigure, {20, 20}, "experience_needed");
+        addSolid(panel, kBarFill, {20, 130, barWidth * share, 22}, prefix + "_experience_bar");
+    addText(panel, "经验 " + std::to_string(hero.experience) + "/" + std::to_string(hero.experienceNeeded),
+            24, text, {20, 95}, prefix + "_experience");
 }
 
 }  // namespace
@@ -135,9 +144,9 @@ void PurseScene::refresh() {
     if (!player)
         return;
     addCoin(this, {70, 650});
-    addNumber(this, player->getPlayerGold(), 60, kGold, {120, 620}, "gold");
+    addText(this, std::to_string(player->getPlayerGold()), 56, kGold, {115, 650}, "gold");
     addDiamond(this, {660, 650});
-    addNumber(this, player->getPlayerDia(), 60, kDiamond, {710, 620}, "diamonds");
+    addText(this, std::to_string(player->getPlayerDia()), 56, kDiamond, {705, 650}, "diamonds");
 
     HeroModelBLL* heroes = HeroModelBLL::create(GameDatabase::path());
     if (!heroes || !heroes->isLoaded())

@@ -110,28 +110,42 @@ TEST_F(LaunchTest, MissingFactoryCopyCreatesNoDatabaseAndTheNextLaunchTriesAgain
     EXPECT_EQ(readFile(data + "/0.2/data.apm"), factory_);
 }
 
-TEST_F(LaunchTest, FirstScreenShowsThePurseReadFromTheDatabase) {
-    // Gold is drawn from x = 120 with 60-point digits: the top stroke of a first digit 2 crosses
-    // (135, 43) on the screenshot (y down), while a first digit 1 only has its right-hand strokes.
+TEST_F(LaunchTest, FirstScreenShowsThePurseAndHeroesReadFromTheDatabase) {
+    fs::create_directories(dataDir_ + "/0.2");
+    std::vector<char> bytes = factory_;
+    const int gold = 1357;
+    std::memcpy(bytes.data(), &gold, sizeof gold);
+    const int level = 9;
+    std::memcpy(bytes.data() + kHeroSection.offset + kHeroSection.recordSize + 424, &level, sizeof level);
+    writeFile(database(), bytes);
+
+    // The automation driver reads the screen and the registered state.
+    const std::string script = dataDir_ + "/look.script";
+    std::ofstream(script) << "frames 2\n"
+                             "dump "
+                          << dataDir_ << "/dump.json\n"
+                          << "expect state.purse.gold == 1357\n"
+                             "expect state.purse.diamonds == 20\n"
+                             "expect nodes.gold.text == \"1357\"\n"
+                             "expect nodes.diamonds.text == \"20\"\n"
+                             "expect state.heroes.1.level == 9\n"
+                             "expect nodes.hero_1_level.text == \"等级 9\"\n"
+                             "expect nodes.hero_0_name.text == 拳师\n"
+                             "expect nodes.hero_0_picked.visible == true\n";
     const std::string shot = dataDir_ + "/first.png";
-    struct Case {
-        int gold;
-        bool topStroke;
-    };
-    for (const Case c : {Case{2000, true}, Case{1000, false}}) {
-        fs::create_directories(dataDir_ + "/0.2");
-        std::vector<char> bytes = factory_;
-        std::memcpy(bytes.data(), &c.gold, sizeof c.gold);
-        writeFile(database(), bytes);
-        ASSERT_EQ(runQuarrion(launch("--screenshot " + shot)), 0) << c.gold;
-        const std::optional<engine::Image> image = engine::Image::decodeFile(shot);
-        ASSERT_TRUE(image) << c.gold;
-        ASSERT_EQ(image->width, 1280);
-        ASSERT_EQ(image->height, 720);
-        const std::uint32_t gold = 0xFAC828FFu;
-        EXPECT_EQ(image->pixel(135, 43) == gold, c.topStroke) << c.gold;
-        EXPECT_EQ(image->pixel(147, 60), gold) << c.gold;  // the right-hand stroke both digits have
+    ASSERT_EQ(runQuarrion(launch("--script " + script + " --screenshot " + shot)), 0);
+
+    const std::optional<engine::Image> image = engine::Image::decodeFile(shot);
+    ASSERT_TRUE(image);
+    ASSERT_EQ(image->width, 1280);
+    ASSERT_EQ(image->height, 720);
+    // The gold figure is drawn in gold at the top left (y down on the picture).
+    int goldPixels = 0;
+    for (int y = 40; y < 100; ++y) {
+        for (int x = 115; x < 320; ++x)
+            goldPixels += image->pixel(x, y) == 0xFAC828FFu ? 1 : 0;
     }
+    EXPECT_GT(goldPixels, 100);
 }
 
 TEST_F(LaunchTest, ResetProgressAsksFirstAndKeepsABackup) {
