@@ -4,6 +4,7 @@
 //   uigen --ui res/ui --res build/res --preview DIR         a PNG per layout (and NAME_all.png showing
 //                                                           hidden panels) drawn from the sources
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 #include <algorithm>
 
 #include <cstdio>
@@ -146,7 +147,17 @@ int fail(const std::string& msg) {
 
 }  // namespace
 
+int run(int argc, char** argv);
+
+// Frees cairo's and fontconfig's caches before leaving, so a sanitizer build sees no leaks of ours.
 int main(int argc, char** argv) {
+    int rc = run(argc, argv);
+    cairo_debug_reset_static_data();
+    FcFini();
+    return rc;
+}
+
+int run(int argc, char** argv) {
     fs::path uiDir, resDir, previewDir;
     bool pictures = false;
     std::vector<fs::path> layouts;
