@@ -41,6 +41,9 @@ void AudioPlayer::install(std::unique_ptr<AudioBackend> backend) {
 
 void AudioPlayer::open(Output output) {
     if (output == Output::Device) {
+        // The mixer is opened and closed once at a time: close a device already open before opening again.
+        if (usesDevice())
+            install(std::make_unique<SilentAudioBackend>());
         std::string error;
         std::unique_ptr<MixerAudioBackend> mixer = MixerAudioBackend::open(error);
         if (mixer) {

@@ -18,7 +18,8 @@ class Sprite;
 // midpoint (x, 1), rate (0, 1). Radial: `midpoint` is the centre of the sweep; reverse sweeps
 // counter-clockwise.
 //
-// The content size is the sprite's; the anchor is the centre. The node's colour and opacity tint the
+// The picture is the sprite's frame rectangle (a trimmed sheet frame shows without its transparent
+// margin). The content size is the sprite's; the anchor is the centre. The node's colour and opacity tint the
 // picture together with the sprite's own. Retains the sprite (which is not a child).
 class ProgressNode : public Node, public ProgressTarget {
   public:

@@ -1,5 +1,6 @@
 #include "engine/testing/SceneDump.h"
 
+#include "engine/actions/ProgressTarget.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/scene/LabelText.h"
 #include "engine/scene/Node.h"
@@ -46,6 +47,8 @@ nlohmann::json SceneDump::describe(const Node& node) {
     out["visible"] = node.isVisible();
     if (const auto* label = dynamic_cast<const LabelText*>(&node))
         out["text"] = label->text();
+    if (const auto* bar = dynamic_cast<const ProgressTarget*>(&node))
+        out["percentage"] = bar->percentage();
     return out;
 }
 

@@ -11,7 +11,8 @@ class Node;
 // A JSON snapshot of a scene for scripts and bug reports (layout in docs/automation.md):
 //   frame   frames run so far
 //   scene   the node tree: kind, name, tag, position (in the parent), world (anchor in world space),
-//           size, visible, text (labels only), children
+//           size, visible, text (labels and text widgets), percentage (progress bars, dials, loading
+//           bars), children
 //   nodes   the named nodes by name (the first visible one in depth-first order wins, else the first)
 //   state   every registered state provider
 class SceneDump {

@@ -153,6 +153,10 @@ TEST_F(AudioPlayerTest, MixerBackendDecodesMp3AndRejectsGarbage) {
     EXPECT_FALSE(audio.isMusicPlaying());
     audio.preloadEffect(kBeep);
     audio.unloadEffect(kBeep);
+    // Opening the device again keeps MP3 decoding working.
+    audio.open(AudioPlayer::Output::Device);
+    ASSERT_TRUE(audio.usesDevice());
+    EXPECT_NE(audio.playEffect(kBeep), AudioPlayer::kNoSound);
 }
 
 TEST_F(AudioPlayerTest, NoDeviceFallsBackToSilentWithOneLogLine) {
