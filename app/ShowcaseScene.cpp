@@ -4,6 +4,15 @@
 #include <cmath>
 #include <new>
 
+#include "engine/actions/Delay.h"
+#include "engine/actions/Ease.h"
+#include "engine/actions/Fade.h"
+#include "engine/actions/Move.h"
+#include "engine/actions/RepeatForever.h"
+#include "engine/actions/Rotate.h"
+#include "engine/actions/Scale.h"
+#include "engine/actions/Sequence.h"
+#include "engine/actions/Tint.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/render/Image.h"
@@ -117,7 +126,6 @@ bool ShowcaseScene::init() {
     addRing();
     addSheetRow();
     addShaderSprites();
-    scheduleUpdate();
     return true;
 }
 
@@ -131,6 +139,14 @@ void ShowcaseScene::addPanels() {
         SolidLayer* square = SolidLayer::create(colours[i], Size(150, 150));
         square->setPosition(30.0f + i * 60.0f, 120.0f - i * 50.0f);
         panel->addChild(square);
+        if (i == 1) {  // the green one fades out and in
+            square->runAction(RepeatForever::create(
+                Sequence::create({Delay::create(1.0f), Fade::create(0.8f, 40), Fade::create(0.8f, 190)})));
+        }
+        if (i == 2) {  // the blue one changes colour
+            square->runAction(RepeatForever::create(Sequence::create(
+                {Tint::createTo(1.2f, Color(240, 120, 240)), Tint::createTo(1.2f, Color(70, 110, 240))})));
+        }
     }
     // A strip of opacity steps.
     for (int i = 0; i < 8; ++i) {
@@ -145,16 +161,31 @@ void ShowcaseScene::addRing() {
     Texture* orb = cachedTexture("showcase/orb.png", makeOrb(64));
     if (!orb)
         return;
+    // The ring turns as a whole; each ball pulses, a little later than the one before.
+    Node* ring = Node::create();
+    ring->setPosition(kRingCentre);
+    ring->runAction(RepeatForever::create(Rotate::createBy(12.0f, 360.0f)));
+    addChild(ring);
     for (int i = 0; i < kRingSize; ++i) {
         Sprite* sprite = Sprite::createWithTexture(orb);
+        float angle = 2.0f * kPi * static_cast<float>(i) / kRingSize;
+        sprite->setPosition(Point(std::cos(angle), std::sin(angle)) * kRingRadius);
+        sprite->setScale(0.7f);
+        sprite->scheduleOnce(
+            "pulse",
+            [sprite](float) {
+                sprite->runAction(RepeatForever::create(Sequence::create(
+                    {Ease::create(Scale::createTo(0.7f, 1.15f), EaseCurve::Sine, EaseMode::InOut),
+                     Ease::create(Scale::createTo(0.7f, 0.7f), EaseCurve::Sine, EaseMode::InOut)})));
+            },
+            0.12f * static_cast<float>(i));
         float hue = static_cast<float>(i) / kRingSize;
         // A cheap rainbow: three phase-shifted cosines.
         auto channel = [&](float phase) {
             return static_cast<unsigned char>(127.5f + 127.5f * std::cos(2.0f * kPi * (hue + phase)));
         };
         sprite->setColor(Color(channel(0.0f), channel(1.0f / 3.0f), channel(2.0f / 3.0f)));
-        addChild(sprite);
-        ring_.push_back(sprite);
+        ring->addChild(sprite);
     }
 }
 
@@ -173,9 +204,16 @@ void ShowcaseScene::addSheetRow() {
             continue;
         arrow->setFlippedX(i >= 4);  // the second half points left
         arrow->setScale(1.25f);
-        arrow->setPosition(360.0f + i * 80.0f, 120.0f);
+        arrow->setPosition(360.0f + i * 80.0f, 100.0f);
+        arrow->scheduleOnce(
+            "bob",
+            [arrow](float) {
+                arrow->runAction(RepeatForever::create(Sequence::create(
+                    {Ease::create(Move::createBy(0.5f, {0, 40}), EaseCurve::Sine, EaseMode::InOut),
+                     Ease::create(Move::createBy(0.5f, {0, -40}), EaseCurve::Sine, EaseMode::InOut)})));
+            },
+            0.1f * static_cast<float>(i));
         addChild(arrow);
-        arrows_.push_back(arrow);
     }
 }
 
@@ -190,32 +228,18 @@ void ShowcaseScene::addShaderSprites() {
     plain->setColor(Color(120, 160, 255));
     plain->setPosition(1000, 420);
     addChild(plain);
-    tinted_ = Sprite::createWithTexture(orb);
-    tinted_->setScale(2.0f);
-    tinted_->setColor(Color(120, 160, 255));
-    tinted_->setPosition(1160, 420);
+    Sprite* tinted = Sprite::createWithTexture(orb);
+    tinted->setScale(2.0f);
+    tinted->setColor(Color(120, 160, 255));
+    tinted->setPosition(1160, 420);
     if (tint) {
-        tinted_->setProgram(tint);
-        tinted_->setUniform("u_tint", 1.0f, 0.8f, 0.2f, 0.85f);
+        tinted->setProgram(tint);
+        tinted->setUniform("u_tint", 1.0f, 0.8f, 0.2f, 0.85f);
     } else {
         ENGINE_LOG_WARN("showcase", "tint shader unavailable; the right ball is untinted");
     }
-    addChild(tinted_);
-}
-
-void ShowcaseScene::update(float dtSeconds) {
-    time_ += dtSeconds;
-    for (std::size_t i = 0; i < ring_.size(); ++i) {
-        float angle = time_ * 0.6f + 2.0f * kPi * static_cast<float>(i) / static_cast<float>(ring_.size());
-        float wobble = 1.0f + 0.15f * std::sin(time_ * 2.0f + static_cast<float>(i));
-        ring_[i]->setPosition(kRingCentre + Point(std::cos(angle), std::sin(angle)) * kRingRadius * wobble);
-        ring_[i]->setRotation(radiansToDegrees(-angle));
-        ring_[i]->setScale(0.8f + 0.3f * std::sin(time_ * 1.5f + static_cast<float>(i) * 0.7f));
-    }
-    for (std::size_t i = 0; i < arrows_.size(); ++i)
-        arrows_[i]->setPositionY(120.0f + 18.0f * std::sin(time_ * 2.5f + static_cast<float>(i) * 0.8f));
-    if (tinted_)
-        tinted_->setRotation(time_ * 40.0f);
+    tinted->runAction(RepeatForever::create(Rotate::createBy(9.0f, 360.0f)));
+    addChild(tinted);
 }
 
 }  // namespace showcase

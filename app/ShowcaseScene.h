@@ -1,12 +1,6 @@
 #pragma once
 
-#include <vector>
-
 #include "engine/scene/Scene.h"
-
-namespace engine {
-class Sprite;
-}
 
 namespace showcase {
 
@@ -17,7 +11,6 @@ namespace showcase {
 class ShowcaseScene : public engine::Scene {
   public:
     static ShowcaseScene* create();
-    void update(float dtSeconds) override;
 
   protected:
     ShowcaseScene() = default;
@@ -28,11 +21,6 @@ class ShowcaseScene : public engine::Scene {
     void addRing();
     void addSheetRow();
     void addShaderSprites();
-
-    float time_ = 0.0f;                  // seconds of scaled time since the scene started
-    std::vector<engine::Sprite*> ring_;  // children, not retained separately
-    std::vector<engine::Sprite*> arrows_;
-    engine::Sprite* tinted_ = nullptr;
 };
 
 }  // namespace showcase
