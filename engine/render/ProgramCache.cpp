@@ -49,6 +49,8 @@ void ProgramCache::clear() {
     for (auto& [key, program] : programs_)
         program->release();
     programs_.clear();
+    textured_ = nullptr;
+    colored_ = nullptr;
 }
 
 GLProgram* ProgramCache::remember(const std::string& key, GLProgram* program) {
@@ -60,19 +62,18 @@ GLProgram* ProgramCache::remember(const std::string& key, GLProgram* program) {
 }
 
 GLProgram* ProgramCache::textured() {
-    static const std::string key = "<textured>";
-    auto it = programs_.find(key);
-    if (it != programs_.end())
-        return it->second;
-    return remember(key, GLProgram::create(GLProgram::standardVertexSource(), kTexturedFragment, "textured"));
+    // Asked for by every sprite every frame: kept at hand rather than looked up by name.
+    if (!textured_)
+        textured_ = remember("<textured>", GLProgram::create(GLProgram::standardVertexSource(),
+                                                             kTexturedFragment, "textured"));
+    return textured_;
 }
 
 GLProgram* ProgramCache::colored() {
-    static const std::string key = "<colored>";
-    auto it = programs_.find(key);
-    if (it != programs_.end())
-        return it->second;
-    return remember(key, GLProgram::create(GLProgram::standardVertexSource(), kColoredFragment, "colored"));
+    if (!colored_)
+        colored_ = remember(
+            "<colored>", GLProgram::create(GLProgram::standardVertexSource(), kColoredFragment, "colored"));
+    return colored_;
 }
 
 GLProgram* ProgramCache::fromFragmentSource(const std::string& key, const std::string& fragmentSource) {

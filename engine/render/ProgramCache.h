@@ -40,6 +40,8 @@ class ProgramCache {
 
     PathResolver resolver_;
     std::map<std::string, GLProgram*> programs_;
+    GLProgram* textured_ = nullptr;  // also in programs_
+    GLProgram* colored_ = nullptr;
 };
 
 }  // namespace engine

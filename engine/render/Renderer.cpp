@@ -64,7 +64,7 @@ bool DrawState::batchesWith(const DrawState& other) const {
 }
 
 Renderer::Renderer() {
-    quads_.reserve(4096);
+    quads_.resize(4096);
     commands_.reserve(256);
 }
 
@@ -81,7 +81,7 @@ void Renderer::beginFrame(const ShowAllViewport& viewport, double timeSeconds) {
     viewport_ = viewport;
     time_ = timeSeconds;
     frameStamp_ = ++gNextFrameStamp;
-    quads_.clear();
+    quadCount_ = 0;
     commands_.clear();
     // Orthographic: x in [0, W] -> [-1, 1], y in [0, H] -> [-1, 1].
     float w = viewport.design.width > 0 ? viewport.design.width : 1.0f;
@@ -98,8 +98,11 @@ void Renderer::beginFrame(const ShowAllViewport& viewport, double timeSeconds) {
 Quad* Renderer::addQuads(const DrawState& state, std::size_t count) {
     if (count == 0 || state.program == nullptr)
         return nullptr;
-    std::size_t first = quads_.size();
-    quads_.resize(first + count);
+    std::size_t first = quadCount_;
+    // Storage only grows; slots past quadCount_ hold stale quads that are overwritten before use.
+    if (first + count > quads_.size())
+        quads_.resize(std::max(quads_.size() * 2, first + count));
+    quadCount_ = first + count;
     if (!commands_.empty()) {
         Command& last = commands_.back();
         if (!last.custom && last.state.batchesWith(state)) {
@@ -134,7 +137,7 @@ std::size_t Renderer::recordedBatches() const {
 }
 
 void Renderer::discardFrame() {
-    quads_.clear();
+    quadCount_ = 0;
     commands_.clear();
 }
 
@@ -262,8 +265,8 @@ void Renderer::render() {
     clearFramebuffer();
 
     bindBuffers();
-    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quads_.size() * sizeof(Quad)),
-                   quads_.empty() ? nullptr : quads_.data(), GL_STREAM_DRAW);
+    gl::BufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(quadCount_ * sizeof(Quad)),
+                   quadCount_ == 0 ? nullptr : quads_.data(), GL_STREAM_DRAW);
     resetStateCache();
 
     for (Command& command : commands_) {

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "engine/base/Geometry.h"
@@ -81,7 +82,9 @@ class Renderer {
     [[nodiscard]] std::size_t drawCallsLastFrame() const { return drawCallsLastFrame_; }
     [[nodiscard]] std::size_t quadsLastFrame() const { return quadsLastFrame_; }
     // Recorded so far in the current frame.
-    [[nodiscard]] std::size_t recordedQuads() const { return quads_.size(); }
+    [[nodiscard]] std::size_t recordedQuads() const { return quadCount_; }
+    // The quads recorded so far, in drawing order (tests and measurements read them).
+    [[nodiscard]] std::span<const Quad> recordedQuadData() const { return {quads_.data(), quadCount_}; }
     [[nodiscard]] std::size_t recordedBatches() const;
 
     // Most quads one draw call takes (16-bit indices); longer batches are split.
@@ -107,7 +110,8 @@ class Renderer {
     unsigned long long frameStamp_ = 0;
     Color clearColor_ = Color::black();
 
-    std::vector<Quad> quads_;
+    std::vector<Quad> quads_;  // storage; the first quadCount_ are this frame's
+    std::size_t quadCount_ = 0;
     std::vector<Command> commands_;
 
     unsigned vertexBuffer_ = 0;
