@@ -6,6 +6,7 @@
 #include "engine/base/ReleasePool.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/ProgramCache.h"
+#include "render/TempDir.h"
 #include "render/TestWindow.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST_F(ProgramTest, StandardProgramsHaveTheSharedInputs) {
 }
 
 TEST_F(ProgramTest, FragmentFileGetsThePreludeAndInputs) {
-    std::string path = testing::TempDir() + "tint_test.fsh";
+    std::string path = enginetest::tempDir() + "tint_test.fsh";
     std::ofstream(path) << "uniform vec4 u_tint;\n"
                            "void main() {\n"
                            "    vec4 c = texture2D(u_texture, v_texCoord) * v_color;\n"

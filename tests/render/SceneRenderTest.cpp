@@ -15,6 +15,7 @@
 #include "engine/scene/SolidLayer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
+#include "render/TempDir.h"
 #include "render/TestWindow.h"
 
 namespace {
@@ -92,7 +93,7 @@ TEST_F(SceneRenderTest, RedSolidLayerAndAShaderTintedSprite) {
 
     // The tint from docs/formats/shaders.md, on a white picture coloured blue by the node:
     // c = (0, 0, 1, 1); mix(c.rgb, (1, 0, 0), 0.6) = (0.6, 0, 0.4).
-    std::string shader = testing::TempDir() + "doc_tint.fsh";
+    std::string shader = enginetest::tempDir() + "doc_tint.fsh";
     std::ofstream(shader) << "void main() {\n"
                              "    vec4 c = texture2D(u_texture, v_texCoord) * v_color;\n"
                              "    gl_FragColor = vec4(mix(c.rgb, vec3(c.a, 0.0, 0.0), 0.6), c.a);\n"
@@ -106,7 +107,7 @@ TEST_F(SceneRenderTest, RedSolidLayerAndAShaderTintedSprite) {
     scene->addChild(tinted);
 
     // A per-sprite uniform: the same program with two different values in one frame.
-    std::string mixer = testing::TempDir() + "uniform_tint.fsh";
+    std::string mixer = enginetest::tempDir() + "uniform_tint.fsh";
     std::ofstream(mixer) << "uniform vec3 u_tint;\n"
                             "void main() {\n"
                             "    vec4 c = texture2D(u_texture, v_texCoord) * v_color;\n"
@@ -200,7 +201,7 @@ TEST_F(SceneRenderTest, TwoThousandSpritesOfOneTextureDrawInOneCall) {
 
 TEST_F(SceneRenderTest, SheetFramesKeepTheirUntrimmedSizeAndOffset) {
     // A 16x8 picture: red 2x2 block at the top-left, the rest transparent.
-    std::string dir = testing::TempDir();
+    std::string dir = enginetest::tempDir();
     ASSERT_TRUE(makeImage(16, 8, [](int x, int y) {
                     return x < 2 && y < 2 ? 0xFF0000FFu : 0u;
                 }).savePng(dir + "trim_sheet.png"));
@@ -252,7 +253,7 @@ TEST_F(SceneRenderTest, MissingPicturesSheetsAndFramesGiveNullWithTheirNames) {
     EXPECT_EQ(SpriteFrameCache::instance().addSheet("gone/sheet.plist"), 0);
     EXPECT_TRUE(logged("gone/sheet.plist"));
 
-    std::string dir = testing::TempDir();
+    std::string dir = enginetest::tempDir();
     std::ofstream(dir + "no_picture.plist") << "<plist><dict><key>texture</key><string>absent.png</string>"
                                                "<key>frames</key><dict/></dict></plist>";
     EXPECT_EQ(SpriteFrameCache::instance().addSheet(dir + "no_picture.plist"), 0);

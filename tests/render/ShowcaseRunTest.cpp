@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/render/Image.h"
+#include "render/TempDir.h"
 
 namespace {
 
@@ -16,7 +17,7 @@ int runQuarrion(const std::string& arguments) {
 }
 
 TEST(ShowcaseRun, HeadlessScreenshotShowsTheScene) {
-    std::string shot = testing::TempDir() + "showcase_run.png";
+    std::string shot = enginetest::tempDir() + "showcase_run.png";
     std::remove(shot.c_str());
     ASSERT_EQ(runQuarrion("--showcase --headless --frames 30 --seed 7 --screenshot " + shot), 0);
     std::optional<engine::Image> image = engine::Image::decodeFile(shot);
@@ -29,7 +30,7 @@ TEST(ShowcaseRun, HeadlessScreenshotShowsTheScene) {
 }
 
 TEST(ShowcaseRun, NoRenderWritesNoScreenshotAndBadOptionsFail) {
-    std::string shot = testing::TempDir() + "showcase_norender.png";
+    std::string shot = enginetest::tempDir() + "showcase_norender.png";
     std::remove(shot.c_str());
     EXPECT_EQ(runQuarrion("--showcase --headless --no-render --frames 5 --screenshot " + shot), 0);
     EXPECT_FALSE(std::fopen(shot.c_str(), "rb"));
