@@ -1,0 +1,54 @@
+#pragma once
+
+#include "engine/base/Geometry.h"
+#include "engine/scene/Layer.h"
+
+struct LevelModel;
+class DropObject;
+
+// The battle layer: the scrolling map that carries every battle object, the open map width, the camera
+// follow, screen shakes and the floating numbers of the battle.
+//
+// Space: battle objects live on the map layer in map points; the map layer's position is the camera
+// (x <= 0 once the view has scrolled right). Lifetime: owned by the battle scene; the map layer is a child.
+class GameLayer : public engine::Layer {
+  public:
+    static constexpr int kShakeTag = 7788;
+
+    static GameLayer* create();
+
+    [[nodiscard]] virtual float getMapMoveWidth() const { return mapMoveWidth_; }
+    virtual void setMapMoveWidth(float width) { mapMoveWidth_ = width; }
+    virtual void loadData(LevelModel* level);
+    [[nodiscard]] virtual LevelModel* getLevelModel() const { return levelModel_; }
+    // Onto the map layer with z-order = the node's own z-order + 10.
+    virtual void addGameObject(engine::Node* object);
+    virtual void removeGameObject(engine::Node* object);
+    // Per-frame camera follow of the main hero inside the screen band 450..550.
+    virtual void scroolViewScree();
+    // Glides the view in 0.2 s so that `mapPoint` is at the screen's centre (within the open map).
+    virtual void setViewScreeCenter(engine::Point mapPoint);
+    // Moves the map by `offset` when the result keeps the open map on the screen.
+    virtual void setMapPostion(engine::Point offset);
+    [[nodiscard]] virtual engine::Rect getMapRect() const;
+    // Shakes this layer (not the map) unless a shake is already running: shakes never stack.
+    virtual void shake(float durationSeconds, float strengthX, float strengthY);
+    // Floating damage number of an actor at `position` (map points).
+    virtual void subCurrHp(engine::Point position, int unused1, long damage, int unused2);
+    virtual void addHpNumber(engine::Point position, int amount);
+    virtual void addCoinTips(engine::Point position, int spread, int amount, int zOrder);
+    virtual void addEquiptips(engine::Point position, DropObject* drop);
+    [[nodiscard]] virtual engine::Node* getMapLayer() const { return mapLayer_; }
+
+    // The map layer until loadData builds it from the level script (the actor viewer sets its own).
+    void setMapLayer(engine::Node* mapLayer);
+
+  protected:
+    GameLayer() = default;
+
+  private:
+    float mapMoveWidth_ = 1280.0f;
+    LevelModel* levelModel_ = nullptr;  // not owned
+    engine::Node* mapLayer_ = nullptr;  // child
+    engine::Size screenSize_{1280.0f, 720.0f};
+};
