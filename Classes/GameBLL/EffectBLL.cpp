@@ -33,7 +33,9 @@ engine::Armature* EffectBLL::makeEffect(engine::Node* owner, bool autoRemove) {
     engine::Armature* effect = engine::Armature::create(kArmatureName);
     if (!effect)
         return nullptr;
-    effect->setUserObject(owner);
+    // Every effect is a child of its owner, so the owner already outlives it. Holding the owner as the
+    // effect's user object as well would make a cycle that nothing breaks when the scene ends before the
+    // movement does (the effect would keep its owner, and the owner the effect, for ever).
     if (autoRemove) {
         effect->animation().setMovementCallback([](engine::Armature* armature, int type, const std::string&) {
             if (type == engine::ArmatureAnimation::kComplete ||

@@ -16,8 +16,8 @@ class HeroBase;
 // The short effect animations of a battle. Every effect is an armature of the shared effect file that
 // plays one movement and (unless told otherwise) removes itself when the movement ends or loops.
 //
-// Lifetime: a process-wide singleton without state. Each effect retains its owner (its user object)
-// until it is removed, so the owner outlives its effects.
+// Lifetime: a process-wide singleton without state. Each effect is a child of its owner, which therefore
+// outlives it; an owner that leaves the scene takes its effects with it.
 class EffectBLL {
   public:
     static constexpr const char* kArmatureFile = "guge/kelm_effect_1.csb";
