@@ -232,7 +232,7 @@ TEST(LayoutAssets, RegeneratingGivesTheSameBytes) {
     for (const auto& e : fs::recursive_directory_iterator(scratch)) {
         if (e.is_regular_file()) {
             fs::path rel = fs::relative(e.path(), scratch);
-            EXPECT_EQ(readText(e.path()), readText(kRes / rel)) << rel;
+            EXPECT_TRUE(readText(e.path()) == readText(kRes / rel)) << rel << " differs from the build's";
             ++compared;
         }
     }

@@ -136,7 +136,7 @@ TEST_F(SoundDecode, RegeneratedBytesMatchAndDecodeToTheSynthesisedLength) {
         }
         fs::path rel = fs::relative(entry.path(), scratch / "mp3");
         SCOPED_TRACE(rel.string());
-        EXPECT_EQ(readBytes(entry.path()), readBytes(kRes / rel)) << "not the same bytes as the build's";
+        EXPECT_TRUE(readBytes(entry.path()) == readBytes(kRes / rel)) << "not the same bytes as the build's";
         Mix_Chunk* chunk = Mix_LoadWAV(entry.path().string().c_str());
         ASSERT_NE(chunk, nullptr) << Mix_GetError();
         fs::path wav = scratch / "wav" / rel;
