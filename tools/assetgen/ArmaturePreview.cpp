@@ -14,11 +14,6 @@
 
 namespace {
 
-struct SheetFrame {
-    const Image* sheet;
-    int x, y, w, h;
-};
-
 // Reads the frames of a sheet written by SheetPacker.
 bool loadSheet(const std::string& plistPath, std::vector<Image>& pictures,
                std::map<std::string, SheetFrame>& frames) {
@@ -44,6 +39,8 @@ bool loadSheet(const std::string& plistPath, std::vector<Image>& pictures,
 }
 
 // Draws armature `a` posed at `frame` of `m` with its origin at (ox, oy) on the page (y down).
+}  // namespace
+
 void drawPose(cairo_t* p, const arm::Armature& a, const std::map<std::string, SheetFrame>& frames,
               const arm::Movement* m, double frame, double ox, double oy) {
     const auto poses = arm::pose(a, m, frame);
@@ -117,7 +114,7 @@ void drawPose(cairo_t* p, const arm::Armature& a, const std::map<std::string, Sh
         drawBone(r);
 }
 
-}  // namespace
+namespace {}  // namespace
 
 bool writeArmaturePreview(const std::string& resRoot, const std::string& file, const std::string& outPng,
                           int samples, const std::vector<std::string>& only) {

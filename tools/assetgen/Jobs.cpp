@@ -6,6 +6,7 @@
 
 #include "ActorJob.h"
 #include "ArmaturePreview.h"
+#include "Backgrounds.h"
 #include "ContactSheet.h"
 #include "DesignTable.h"
 #include "EffectJob.h"
@@ -13,6 +14,7 @@
 #include "Output.h"
 #include "Particles.h"
 #include "Pictures.h"
+#include "RecordPictures.h"
 
 namespace {
 
@@ -38,6 +40,16 @@ bool effectsJob(const JobArgs& a, const char* desc) {
     std::string error;
     if (a.src.empty() || !writeEffects(Output(a.out), a.src + "/" + desc, a.design, &error)) {
         std::fprintf(stderr, "assetgen: %s\n", error.empty() ? "effects need --src" : error.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool recordJob(const JobArgs& a, const char* group) {
+    std::string error;
+    if (a.src.empty() || a.design.empty() ||
+        !writeRecordPictures(Output(a.out), a.src, a.design, group, &error)) {
+        std::fprintf(stderr, "assetgen: %s\n", error.empty() ? "needs --src and --design" : error.c_str());
         return false;
     }
     return true;
@@ -118,6 +130,26 @@ const std::map<std::string, Job>& jobs() {
         {"uiarmature",
          {"the interface armature kelm_ui with its sheet",
           [](const JobArgs& a) { return effectsJob(a, "ui_effects.json"); }}},
+        {"heroes",
+         {"hero battle portraits, portraits and attack buttons named by hero.txt",
+          [](const JobArgs& a) { return recordJob(a, "heroes"); }}},
+        {"skills",
+         {"skill icons named by skill.txt", [](const JobArgs& a) { return recordJob(a, "skills"); }}},
+        {"equipment",
+         {"equipment pictures named by weapon.txt",
+          [](const JobArgs& a) { return recordJob(a, "equipment"); }}},
+        {"backgrounds",
+         {"battle backgrounds named by level.txt",
+          [](const JobArgs& a) {
+              std::string error;
+              if (a.src.empty() || a.design.empty() ||
+                  !writeBackgrounds(Output(a.out), a.src, a.design, &error)) {
+                  std::fprintf(stderr, "assetgen: %s\n",
+                               error.empty() ? "needs --src and --design" : error.c_str());
+                  return false;
+              }
+              return true;
+          }}},
         {"bars", {"actor health bar frame and layers (imgs/xuetiao_*.png ...)", barsJob}},
         {"drops", {"gold coin drop and the icon light streak", dropsJob}},
         {"hitfont",

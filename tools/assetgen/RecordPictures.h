@@ -1,0 +1,11 @@
+#pragma once
+
+#include <string>
+
+class Output;
+
+// The pictures the design tables name, drawn from res/art/icons.json and the character definitions:
+// hero battle portraits, portraits and attack buttons (hero.txt), skill icons (skill.txt) and equipment
+// pictures (weapon.txt). `group` is "heroes", "skills" or "equipment".
+bool writeRecordPictures(const Output& out, const std::string& artDir, const std::string& designDir,
+                         const std::string& group, std::string* error);
