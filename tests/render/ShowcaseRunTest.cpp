@@ -10,8 +10,10 @@
 
 namespace {
 
-int runQuarrion(const std::string& arguments) {
-    std::string command = std::string(QUARRION_BINARY_DIR) + "/quarrion " + arguments + " 2>/dev/null";
+// Runs quarrion with the arguments (and environment assignments before it); returns its exit status.
+int runQuarrion(const std::string& arguments, const std::string& environment = "") {
+    std::string command =
+        environment + " " + std::string(QUARRION_BINARY_DIR) + "/quarrion " + arguments + " 2>/dev/null";
     int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -27,6 +29,24 @@ TEST(ShowcaseRun, HeadlessScreenshotShowsTheScene) {
     // The background layer's colour in an empty corner, and the opaque white step of the opacity strip.
     EXPECT_EQ(image->pixel(1270, 710), 0x12162CFFu);
     EXPECT_EQ(image->pixel(323, 381), 0xFFFFFFFFu);
+}
+
+TEST(ShowcaseRun, EmbeddedAndDesktopGLDrawTheSameFrame) {
+    // Headless runs are deterministic (fixed 1/60 s steps), so the two GL flavours, with their own shader
+    // preludes, must agree up to rounding.
+    std::string desktop = enginetest::tempDir() + "showcase_desktop.png";
+    std::string embedded = enginetest::tempDir() + "showcase_es.png";
+    ASSERT_EQ(runQuarrion("--showcase --headless --frames 40 --screenshot " + desktop, "QUARRION_GL=desktop"),
+              0);
+    ASSERT_EQ(runQuarrion("--showcase --headless --frames 40 --screenshot " + embedded, "QUARRION_GL=es"), 0);
+    std::optional<engine::Image> a = engine::Image::decodeFile(desktop);
+    std::optional<engine::Image> b = engine::Image::decodeFile(embedded);
+    ASSERT_TRUE(a && b);
+    ASSERT_EQ(a->rgba.size(), b->rgba.size());
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < a->rgba.size(); ++i)
+        differing += std::abs(static_cast<int>(a->rgba[i]) - static_cast<int>(b->rgba[i])) > 2;
+    EXPECT_LT(differing, a->rgba.size() / 1000) << differing << " channel values differ";
 }
 
 TEST(ShowcaseRun, NoRenderWritesNoScreenshotAndBadOptionsFail) {
