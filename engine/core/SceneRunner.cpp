@@ -6,6 +6,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/core/Scheduler.h"
+#include "engine/render/ShowAllViewport.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
@@ -100,15 +101,17 @@ void SceneRunner::setFramePixelSize(Size pixels) {
 }
 
 void SceneRunner::updateViewport() {
-    if (frame_.width <= 0.0f || frame_.height <= 0.0f) {
+    // The renderer letterboxes with the same arithmetic, so input maps onto exactly the pixels drawn.
+    const ShowAllViewport v = ShowAllViewport::compute(design_, static_cast<int>(std::lround(frame_.width)),
+                                                       static_cast<int>(std::lround(frame_.height)));
+    if (v.width <= 0 || v.height <= 0) {
         scale_ = 1.0f;
         viewport_ = {0, 0, design_.width, design_.height};
         return;
     }
-    scale_ = std::min(frame_.width / design_.width, frame_.height / design_.height);
-    const float w = design_.width * scale_;
-    const float h = design_.height * scale_;
-    viewport_ = {std::floor((frame_.width - w) * 0.5f), std::floor((frame_.height - h) * 0.5f), w, h};
+    scale_ = v.scale();
+    viewport_ = {static_cast<float>(v.x), static_cast<float>(v.y), static_cast<float>(v.width),
+                 static_cast<float>(v.height)};
 }
 
 Size SceneRunner::visibleSize() const {
@@ -125,8 +128,11 @@ Point SceneRunner::windowToDesign(Point windowPixel) const {
         px.x *= frame_.width / window_.width;
         px.y *= frame_.height / window_.height;
     }
+    if (viewport_.size.width <= 0.0f || viewport_.size.height <= 0.0f)
+        return {};
     const float yUp = frame_.height - px.y;
-    return {(px.x - viewport_.minX()) / scale_, (yUp - viewport_.minY()) / scale_};
+    return {(px.x - viewport_.minX()) * design_.width / viewport_.size.width,
+            (yUp - viewport_.minY()) * design_.height / viewport_.size.height};
 }
 
 }  // namespace engine

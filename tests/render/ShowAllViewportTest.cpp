@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/SceneRunner.h"
+
 namespace {
 
 using engine::Point;
@@ -48,6 +50,33 @@ TEST(ShowAllViewport, LetterboxesEveryWindowShape) {
         EXPECT_NEAR(back.x, 13.0f, 1e-3f);
         EXPECT_NEAR(back.y, 17.0f, 1e-3f);
     }
+}
+
+TEST(ShowAllViewport, SceneRunnerMapsInputOntoTheDrawnPixels) {
+    // Input goes through the scene runner; drawing through ShowAllViewport. They must agree, also when the
+    // window reports coordinates at half the framebuffer's pixels (high-DPI).
+    engine::SceneRunner& runner = engine::SceneRunner::instance();
+    struct Shape {
+        int fbWidth, fbHeight;
+        float density;
+    };
+    for (Shape shape :
+         {Shape{1280, 720, 1}, Shape{1000, 1000, 1}, Shape{1920, 720, 1}, Shape{2560, 1600, 2}}) {
+        SCOPED_TRACE(testing::Message()
+                     << shape.fbWidth << "x" << shape.fbHeight << " density " << shape.density);
+        runner.setFramePixelSize(Size(static_cast<float>(shape.fbWidth), static_cast<float>(shape.fbHeight)));
+        runner.setWindowSize(Size(shape.fbWidth / shape.density, shape.fbHeight / shape.density));
+        ShowAllViewport v = ShowAllViewport::compute({1280, 720}, shape.fbWidth, shape.fbHeight);
+        for (Point pixel : {Point(0, 0), Point(shape.fbWidth / 2.0f, shape.fbHeight / 3.0f),
+                            Point(static_cast<float>(shape.fbWidth), static_cast<float>(shape.fbHeight))}) {
+            Point expected = v.windowPixelToDesign(pixel);
+            Point mapped = runner.windowToDesign(pixel / shape.density);
+            EXPECT_NEAR(mapped.x, expected.x, 1e-3f);
+            EXPECT_NEAR(mapped.y, expected.y, 1e-3f);
+        }
+    }
+    runner.setFramePixelSize(Size(1280, 720));
+    runner.setWindowSize(Size(0, 0));
 }
 
 TEST(ShowAllViewport, PixelsOnTheBarsFallOutsideTheDesignArea) {
