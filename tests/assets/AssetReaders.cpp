@@ -4,6 +4,8 @@
 #include "engine/base/Log.h"
 #include "engine/platform/DictionaryFile.h"
 #include "engine/render/Image.h"
+#include "engine/scene/BitmapFont.h"
+#include "engine/scene/ParticleDescription.h"
 
 #include "engine/armature/ArmatureFileReader.h"
 #include "engine/base/Log.h"
@@ -20,6 +22,21 @@
 #include <vector>
 
 namespace assetcheck {
+
+namespace {
+// Runs `read` with the engine's log captured: the warnings and errors it wrote, one per line.
+template <typename F>
+std::string engineWarnings(F read) {
+    std::string warnings;
+    engine::setLogSink([&](engine::LogLevel level, const std::string& tag, const std::string& message) {
+        if (level >= engine::LogLevel::Warning)
+            warnings += tag + ": " + message + "\n";
+    });
+    read();
+    engine::setLogSink({});
+    return warnings;
+}
+}  // namespace
 
 std::string readAll(const std::string& path, std::string* bytes) {
     std::ifstream in(path, std::ios::binary);
@@ -203,7 +220,15 @@ std::string checkParticles(const std::string& path) {
     for (const char* key : {"maxParticles", "emissionRate", "life", "speed", "startSize", "startColor"})
         if (!dictGet(root, key))
             return path + ": no " + key;
-    return checkPicture(folderOf(path) + "/" + tex->text);
+    if (std::string r = checkPicture(folderOf(path) + "/" + tex->text); !r.empty())
+        return r;
+    bool read = false;
+    const std::string w = engineWarnings([&] {
+        read = engine::ParticleDescription::fromMap(engine::DictionaryFile::readMap(path), path).has_value();
+    });
+    if (!read || !w.empty())
+        return path + ": the engine's particle reader: " + w;
+    return "";
 }
 
 std::string checkBitmapFont(const std::string& path) {
@@ -242,6 +267,11 @@ std::string checkBitmapFont(const std::string& path) {
     }
     if (!info || !common || chars == 0)
         return path + ": needs info, common, page and char lines";
+    std::shared_ptr<const engine::BitmapFont> font;
+    const std::string w =
+        engineWarnings([&] { font = engine::BitmapFont::parse(s, path, folderOf(path) + "/"); });
+    if (!font || !w.empty())
+        return path + ": the engine's font reader: " + w;
     return "";
 }
 
@@ -271,13 +301,8 @@ std::string checkArmature(const std::string& path, const std::string& resRoot) {
     if (std::string r = readAll(path, &s); !r.empty())
         return r;
     // The engine's reader drops what is faulty with a warning: any warning is a fault of the file.
-    std::string warnings;
-    engine::setLogSink([&](engine::LogLevel level, const std::string& tag, const std::string& message) {
-        if (level >= engine::LogLevel::Warning)
-            warnings += tag + ": " + message + "\n";
-    });
-    const auto data = engine::ArmatureFileReader::parse(path, s);
-    engine::setLogSink({});
+    std::optional<engine::ArmatureFileData> data;
+    const std::string warnings = engineWarnings([&] { data = engine::ArmatureFileReader::parse(path, s); });
     if (!data || data->armatures.empty())
         return path + ": the engine's reader refuses it\n" + warnings;
     if (!warnings.empty())

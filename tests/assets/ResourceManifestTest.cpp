@@ -8,6 +8,7 @@
 
 #include "AssetReaders.h"
 #include "Classes/ResourceManifest.h"
+#include "engine/scene/BitmapFont.h"
 
 namespace {
 
@@ -83,6 +84,25 @@ TEST(ResourceManifest, ReadersRefuseBrokenFiles) {
         EXPECT_NE(c.reader(path), "") << c.name << " was accepted";
     }
     EXPECT_NE(assetcheck::checkArmature((dir / "missing.csb").string(), kRes), "");
+}
+
+}  // namespace
+
+namespace {
+
+// The battle font has every character the floating numbers use: digits, signs and the coin word.
+TEST(ResourceManifest, BattleFontCoversTheBattleTexts) {
+    const auto font = engine::BitmapFont::load(kRes + "/font/hit.fnt");
+    ASSERT_NE(font, nullptr);
+    for (char32_t c : std::u32string(U"0123456789+-coin"))
+        EXPECT_NE(font->glyph(c), nullptr) << static_cast<char>(c);
+    // "coin" reads as one coin picture: only 'c' draws and advances.
+    for (char32_t c : std::u32string(U"oin")) {
+        ASSERT_NE(font->glyph(c), nullptr);
+        EXPECT_EQ(font->glyph(c)->width, 0);
+        EXPECT_EQ(font->glyph(c)->xAdvance, 0);
+    }
+    EXPECT_GT(font->glyph(U'c')->width, 0);
 }
 
 }  // namespace
