@@ -866,15 +866,15 @@ bool humanoid(Ctx& x, Rig* rig) {
         if (!weapon(x, x.c.weapon, "weapon", &d))
             return false;
         w.displays.push_back(d);
-        // Rest grip: blades and hafts point forward and a little up from the fist; the bow stands upright
-        // once the arm is raised; the dagger lies along the forearm.
+        // Rest grip, in degrees from the forearm (counter-clockwise is towards the facing side): blades and
+        // hafts stand up from the fist when the forearm points forward; the bow lies across the hand, so it
+        // stands upright once the arm is raised; the musket and the lance continue the forearm; the staff
+        // stands upright in a forward hand.
         const std::string& k = x.c.weapon;
-        w.rotation = k == "bow"      ? 0
-                     : k == "musket" ? 0
-                     : k == "staff"  ? 80
-                     : k == "dagger" ? -100
-                     : k == "lance"  ? -90
-                                     : -105;
+        w.rotation = k == "bow" || k == "musket" || k == "lance" ? 0
+                     : k == "staff"                              ? 80
+                     : k == "dagger"                             ? -100
+                                                                 : -105;
     }
     bones.push_back(w);
     arm::Bone trail = bone("trail", "hips", 4 * b.s, b.torsoLen * 0.75, 20);
