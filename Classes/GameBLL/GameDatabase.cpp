@@ -133,8 +133,15 @@ GameDatabase::Bootstrap GameDatabase::installFactoryCopy() {
                          kFactoryResource, target.c_str());
         return Bootstrap::FactoryMissing;
     }
-    if (factory.size() != kDatabaseSize) {
-        ENGINE_LOG_WARN("database", "the factory database %s has %zu bytes instead of %zu", kFactoryResource,
+    if (factory.size() < kDatabaseSize) {
+        // A cut factory copy would become a player's file that later launches keep as it is.
+        ENGINE_LOG_ERROR("database",
+                         "the factory database %s has %zu bytes, fewer than %zu; %s was not created",
+                         kFactoryResource, factory.size(), kDatabaseSize, target.c_str());
+        return Bootstrap::FactoryDamaged;
+    }
+    if (factory.size() > kDatabaseSize) {
+        ENGINE_LOG_WARN("database", "the factory database %s has %zu bytes, more than %zu", kFactoryResource,
                         factory.size(), kDatabaseSize);
     }
     if (!files.writeFileAtomic(target, factory)) {
@@ -152,8 +159,9 @@ bool GameDatabase::resetToFactory(const std::string& stamp, std::string* backupP
     if (backupPath)
         backupPath->clear();
     const std::string factory = files.readText(kFactoryResource);
-    if (factory.empty()) {
-        ENGINE_LOG_ERROR("database", "the factory database %s is missing or unreadable; nothing was reset",
+    if (factory.size() < kDatabaseSize) {
+        ENGINE_LOG_ERROR("database",
+                         "the factory database %s is missing, unreadable or cut short; nothing was reset",
                          kFactoryResource);
         return false;
     }

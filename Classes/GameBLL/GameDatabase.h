@@ -38,14 +38,17 @@ class GameDatabase {
         WrongLength,     // a database of another length was there; untouched and reported
         Copied,          // the factory copy was written
         FactoryMissing,  // no database and no readable factory copy; nothing written
+        FactoryDamaged,  // no database and a factory copy shorter than the table; nothing written
         WriteFailed,     // the copy could not be written; the old state is kept
     };
-    // First-run copy: when the database is missing or empty, writes the factory copy in its place.
+    // First-run copy: when the database is missing or empty, writes the factory copy in its place. Without
+    // a whole factory copy nothing is written, so the next launch tries again.
     static Bootstrap installFactoryCopy();
 
     // Replaces the player's database with the factory copy after saving the current one beside it as
     // "data.apm.<stamp>.bak" (nothing to save on a first run). `stamp` is a date and time such as
-    // "20260101-120000". Returns the backup's path (empty when there was nothing to back up) through
-    // `backupPath`; false, with the database untouched, when the factory copy is missing or a write fails.
+    // "20260101-120000". A factory copy shorter than the table is refused. Returns the backup's path (empty
+    // when there was nothing to back up) through `backupPath`; false, with the database untouched, when the
+    // factory copy is missing or a write fails.
     static bool resetToFactory(const std::string& stamp, std::string* backupPath);
 };

@@ -255,6 +255,14 @@ TEST_F(GameDatabaseTest, MissingFactoryCopyCreatesNoDatabaseAndTheNextLaunchTrie
     EXPECT_EQ(readDatabase().size(), kDatabaseSize);
 }
 
+TEST_F(GameDatabaseTest, CutFactoryCopyIsNotInstalled) {
+    writeFile(factoryPath(), patternDatabase(kDatabaseSize - 1));
+    EXPECT_EQ(GameDatabase::installFactoryCopy(), GameDatabase::Bootstrap::FactoryDamaged);
+    EXPECT_FALSE(std::filesystem::exists(databasePath()));
+    EXPECT_FALSE(GameDatabase::resetToFactory("20260101-120000", nullptr));
+    EXPECT_FALSE(std::filesystem::exists(databasePath()));
+}
+
 TEST_F(GameDatabaseTest, DatabaseOfTheWrongLengthIsLeftUntouchedAndReported) {
     writeFile(factoryPath(), patternDatabase());
     for (std::size_t length : {kHeroSection.end(), kDatabaseSize + 4}) {
