@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "Classes/GameBLL/GameBLL.h"
 #include "Classes/GameBLL/LevelBLL.h"
 #include "Classes/GameBLL/LevelModel.h"
 #include "engine/base/Log.h"
@@ -47,9 +48,10 @@ engine::Scene* makeEquipScene() {
     return notBuiltYet(EventEquip, "equipment scene");
 }
 
-// Ends a finished or abandoned battle. The battle controller's teardown also resets the level logic;
-// until the controller exists, resetting the level logic is all there is to tear down.
+// Ends a finished or abandoned battle: the battle controller and with it the level logic. Destroying the
+// level logic here as well is harmless when the controller's teardown already did it.
 void tearDownBattle() {
+    GameBLL::destory();
     LevelBLL::destory();
 }
 

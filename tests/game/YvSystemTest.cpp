@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "Classes/GameBLL/GameBLL.h"
 #include "Classes/GameBLL/LevelBLL.h"
 #include "Classes/YvSystem.h"
 #include "engine/base/Log.h"
@@ -61,6 +62,7 @@ TEST_F(YvSystemTest, EveryEventOfTheTableIsRoutedAndOthersAreIgnored) {
     };
     for (const Case& c : cases) {
         chooseBattle();
+        GameBLL::instance();  // a battle is running
         lines_.clear();
         YvSystem::getInstance()->sendEvent(static_cast<YvEvent>(c.event));
         engine::SceneRunner::instance().runFrame(1.0f / 60.0f);
@@ -74,15 +76,19 @@ TEST_F(YvSystemTest, EveryEventOfTheTableIsRoutedAndOthersAreIgnored) {
         }
         EXPECT_EQ(LevelBLL::instance()->getPlayerSelecLevelID(), c.endsTheBattle ? -1 : 7) << c.event;
         EXPECT_EQ(LevelBLL::instance()->getHeroList().empty(), c.endsTheBattle) << c.event;
+        EXPECT_EQ(GameBLL::existing() == nullptr, c.endsTheBattle) << c.event;
     }
+    GameBLL::destory();
 }
 
 TEST_F(YvSystemTest, RestartKeepsLevelHeroesAndTrialFlag) {
     chooseBattle();
     LevelBLL* before = LevelBLL::instance();
     before->setLevelHeight(123.0f);
+    GameBLL::instance();
 
     YvSystem::getInstance()->sendEvent(EventRestart);
+    EXPECT_EQ(GameBLL::existing(), nullptr);
 
     LevelBLL* after = LevelBLL::instance();
     EXPECT_EQ(after->getPlayerSelecLevelID(), 7);
