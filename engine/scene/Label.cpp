@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/base/Log.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -21,6 +22,15 @@ bool isWide(char32_t c) {
 
 bool isSpace(char32_t c) {
     return c == U' ' || c == U'\t' || c == 0x3000;
+}
+
+// Pixels per design point to render glyphs at: the screen's, in steps of 1/4 from 1 to 4, so text stays
+// sharp in a large window without a new set of glyphs for every small resize.
+float glyphScale() {
+    float s = SceneRunner::instance().pixelsPerPoint();
+    if (!std::isfinite(s))
+        return 1.0f;
+    return std::clamp(std::round(s * 4.0f) / 4.0f, 1.0f, 4.0f);
 }
 
 std::uint8_t scaled(unsigned channel, unsigned alpha) {
@@ -51,6 +61,7 @@ Label* Label::create(const std::string& text, float fontSize) {
 
 bool Label::init(const std::string& text, const std::string& fontFile, float fontSize) {
     fontFile_ = fontFile;
+    scale_ = glyphScale();
     pixelSize_ =
         std::clamp(static_cast<int>(std::lround(std::isfinite(fontSize) ? fontSize : 24.0f)), 1, 512);
     if (!openFaces())
@@ -62,11 +73,13 @@ bool Label::init(const std::string& text, const std::string& fontFile, float fon
 
 bool Label::openFaces() {
     LabelGlyphAtlas& atlas = LabelGlyphAtlas::instance();
-    const LabelGlyphAtlas::Face* face = atlas.face(fontFile_, pixelSize_);
+    const int pixels = static_cast<int>(std::lround(static_cast<float>(pixelSize_) * scale_));
+    const LabelGlyphAtlas::Face* face = atlas.face(fontFile_, pixels);
     if (!face)
         return false;
     face_ = face;
-    outlineFace_ = outlineOn_ ? atlas.face(fontFile_, pixelSize_, outlineWidth_) : nullptr;
+    const int outline = static_cast<int>(std::lround(static_cast<float>(outlineWidth_) * scale_));
+    outlineFace_ = outlineOn_ ? atlas.face(fontFile_, pixels, std::max(1, outline)) : nullptr;
     return true;
 }
 
@@ -136,6 +149,7 @@ void Label::layout() {
     const std::u32string chars = LabelUtf8::decode(text_);
     const float wrap = dimensions_.width;
     const int pad = outlineFace_ ? outlineWidth_ : 0;
+    const float toPoints = 1.0f / scale_;  // glyph metrics are in pixels of the atlas
 
     struct Item {
         char32_t c;
@@ -157,19 +171,22 @@ void Label::layout() {
             continue;
         std::vector<Item>* line = &lines.back();
         const LabelGlyphAtlas::Glyph& g = atlas.glyph(*face_, c);
-        float kern = line->empty() ? 0.0f : static_cast<float>(atlas.kerning(*face_, line->back().c, c));
+        float kern =
+            line->empty() ? 0.0f : static_cast<float>(atlas.kerning(*face_, line->back().c, c)) * toPoints;
+        const float advance = static_cast<float>(g.advance) * toPoints;
         float x = widths.back() + kern;
         if (!line->empty() && (isWide(c) || isWide(line->back().c) || isSpace(line->back().c)) && !isSpace(c))
             breakAt = line->size();
-        if (wrap > 0.0f && !line->empty() && !isSpace(c) && x + static_cast<float>(g.advance) > wrap) {
+        if (wrap > 0.0f && !line->empty() && !isSpace(c) && x + advance > wrap) {
             // Move the tail after the last break opportunity (or just this character) to a new line.
             std::size_t from = breakAt > 0 ? breakAt : line->size();
             std::vector<Item> tail(line->begin() + static_cast<std::ptrdiff_t>(from), line->end());
             line->erase(line->begin() + static_cast<std::ptrdiff_t>(from), line->end());
             while (!line->empty() && isSpace(line->back().c))
                 line->pop_back();
-            widths.back() =
-                line->empty() ? 0.0f : line->back().x + static_cast<float>(line->back().glyph.advance);
+            widths.back() = line->empty()
+                                ? 0.0f
+                                : line->back().x + static_cast<float>(line->back().glyph.advance) * toPoints;
             lines.emplace_back();
             widths.push_back(0.0f);
             line = &lines.back();
@@ -178,19 +195,20 @@ void Label::layout() {
                 item.x -= shift;
                 line->push_back(item);
             }
-            widths.back() =
-                line->empty() ? 0.0f : line->back().x + static_cast<float>(line->back().glyph.advance);
+            widths.back() = line->empty()
+                                ? 0.0f
+                                : line->back().x + static_cast<float>(line->back().glyph.advance) * toPoints;
             breakAt = 0;
             x = widths.back();
         }
         if (line->empty() && isSpace(c) && lines.size() > 1 && wrap > 0.0f)
             continue;  // no leading spaces on wrapped lines
         line->push_back({c, g, x});
-        widths.back() = x + static_cast<float>(g.advance);
+        widths.back() = x + advance;
     }
 
     lineCount_ = lines.size();
-    const float lineSkip = static_cast<float>(std::max(face_->lineSkip, face_->height));
+    const float lineSkip = static_cast<float>(std::max(face_->lineSkip, face_->height)) * toPoints;
     float textWidth = 0.0f;
     for (float w : widths)
         textWidth = std::max(textWidth, w);
@@ -226,6 +244,15 @@ void Label::layout() {
 }
 
 void Label::draw(Renderer& renderer, const Transform2D& world) {
+    if (const float scale = glyphScale(); scale != scale_) {
+        // The screen's pixel density changed (a resize): glyphs at the new density from the next frame.
+        const float old = scale_;
+        scale_ = scale;
+        if (openFaces())
+            layout();
+        else
+            scale_ = old;
+    }
     if (placed_.empty())
         return;
     LabelGlyphAtlas& atlas = LabelGlyphAtlas::instance();
@@ -236,6 +263,7 @@ void Label::draw(Renderer& renderer, const Transform2D& world) {
     const unsigned opacity = displayedOpacity();
     const Color c = displayedColor();
     const float page = static_cast<float>(LabelGlyphAtlas::kPageSize);
+    const float toPoints = 1.0f / scale_;
 
     auto emit = [&](const LabelGlyphAtlas::Glyph& g, float penX, float lineTop, Point offset, Color color,
                     unsigned alpha) {
@@ -250,10 +278,10 @@ void Label::draw(Renderer& renderer, const Transform2D& world) {
         Quad* quad = renderer.addQuads(state, 1);
         if (!quad)
             return;
-        const float x0 = penX + static_cast<float>(g.left) + offset.x;
-        const float y1 = lineTop - static_cast<float>(g.top) + offset.y;
-        const float x1 = x0 + static_cast<float>(g.width);
-        const float y0 = y1 - static_cast<float>(g.height);
+        const float x0 = penX + static_cast<float>(g.left) * toPoints + offset.x;
+        const float y1 = lineTop - static_cast<float>(g.top) * toPoints + offset.y;
+        const float x1 = x0 + static_cast<float>(g.width) * toPoints;
+        const float y0 = y1 - static_cast<float>(g.height) * toPoints;
         const float u0 = static_cast<float>(g.x) / page, u1 = static_cast<float>(g.x + g.width) / page;
         const float v0 = static_cast<float>(g.y) / page, v1 = static_cast<float>(g.y + g.height) / page;
         const std::uint8_t r = scaled(color.r, alpha), gr = scaled(color.g, alpha),

@@ -18,7 +18,8 @@ namespace engine {
 // is the dimensions, the text aligned inside them. A dimension width > 0 wraps lines at spaces and between
 // CJK characters (a word longer than the width breaks anywhere); "\n" always breaks. The anchor is the
 // centre by default. The node colour (and opacity) colours the text; outline and shadow have their own.
-// Font sizes are in points (pixels at the design resolution).
+// Font sizes are in points. Glyphs are rendered at the screen's pixels per point (1 to 4, in quarter
+// steps), so text stays sharp in a window larger than the design size.
 class Label : public Node, public LabelText {
   public:
     static constexpr const char* kDefaultFont = "font/hanzhen.TTF";
@@ -71,7 +72,8 @@ class Label : public Node, public LabelText {
 
     std::string text_;
     std::string fontFile_;
-    int pixelSize_ = 24;
+    int pixelSize_ = 24;  // font size in points
+    float scale_ = 1.0f;  // atlas pixels per point the glyphs are rendered at
     const LabelGlyphAtlas::Face* face_ = nullptr;
     const LabelGlyphAtlas::Face* outlineFace_ = nullptr;
     TextAlignment alignment_ = TextAlignment::Left;
