@@ -64,6 +64,11 @@ void readWholeFile(const std::string& path, std::string& out) {
     out.resize(filled);
 }
 
+bool fileExists(const std::string& path) {
+    struct stat info {};
+    return ::stat(path.c_str(), &info) == 0;
+}
+
 // The temporary copy of the file a load or a save works on; kept between calls (main thread only) so
 // that reading the purse does not allocate and fault in a fresh 216008-byte block every time.
 std::string& scratchBuffer() {
@@ -114,7 +119,10 @@ bool GameDatabase::writeSection(const std::string& path, const DatabaseSection& 
 GameDatabase::Bootstrap GameDatabase::installFactoryCopy() {
     engine::FileSystem& files = engine::FileSystem::instance();
     const std::string target = path();
-    const std::string existing = files.readText(target);
+    // The player's files are read by their path as given (not through the resource search paths), the
+    // same way they are written.
+    std::string existing;
+    readWholeFile(target, existing);
     if (!existing.empty()) {
         if (existing.size() != kDatabaseSize) {
             ENGINE_LOG_WARN(
@@ -165,11 +173,12 @@ bool GameDatabase::resetToFactory(const std::string& stamp, std::string* backupP
                          kFactoryResource);
         return false;
     }
-    if (files.fileExists(target)) {
-        const std::string current = files.readText(target);
+    if (fileExists(target)) {
+        std::string current;
+        readWholeFile(target, current);
         std::string backup = target + "." + stamp + ".bak";
         // Never overwrite an earlier backup.
-        for (int n = 2; files.fileExists(backup); ++n)
+        for (int n = 2; fileExists(backup); ++n)
             backup = target + "." + stamp + "-" + std::to_string(n) + ".bak";
         if (!files.writeFileAtomic(backup, current)) {
             ENGINE_LOG_ERROR("database", "cannot write the backup %s; nothing was reset", backup.c_str());
