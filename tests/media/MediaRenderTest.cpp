@@ -7,6 +7,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/ReleasePool.h"
+#include "engine/core/SceneRunner.h"
 #include "engine/render/Image.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
@@ -115,6 +116,23 @@ TEST_F(MediaRenderTest, LabelsShareTheAtlasAndOnlyNewGlyphsAreRendered) {
     EXPECT_GT(inkIn(frame, missing->boundingBox()), 50);
     EXPECT_NE(Label::create("\xff\xfe broken utf-8", kFont, 20), nullptr);
     EXPECT_EQ(Label::create("x", "font/no_such_font.ttf", 20), nullptr);
+}
+
+TEST(LabelScale, GlyphsFollowThePixelDensityAndTheLayoutStaysInPoints) {
+    SceneRunner& runner = SceneRunner::instance();
+    const Size frame = runner.framePixelSize();
+    runner.setFramePixelSize({1280, 720});
+    Label* normal = Label::create("清晰 sharp", kFont, 30);
+    ASSERT_NE(normal, nullptr);
+    const auto before = LabelGlyphAtlas::instance().glyphsRendered();
+    runner.setFramePixelSize({2560, 1440});  // two pixels per point
+    Label* dense = Label::create("清晰 sharp", kFont, 30);
+    runner.setFramePixelSize(frame);
+    ASSERT_NE(dense, nullptr);
+    EXPECT_GT(LabelGlyphAtlas::instance().glyphsRendered(), before) << "new glyphs at twice the size";
+    EXPECT_NEAR(dense->contentSize().width, normal->contentSize().width, 3.0f);
+    EXPECT_NEAR(dense->contentSize().height, normal->contentSize().height, 3.0f);
+    ReleasePool::instance().drain();
 }
 
 TEST_F(MediaRenderTest, LabelWrapsAndAligns) {
