@@ -112,21 +112,24 @@ bool portrait(const Output& out, const std::string& path, const std::string& art
     cairo_pattern_destroy(g);
     cairo_save(cr);
     cairo_clip(cr);
-    // Find the head first (drawn off-canvas), then draw framed on it.
+    // Find the head first (drawn off the page), then frame the figure: the bust around the head, the whole
+    // figure scaled to the picture's height.
     double headY = 0;
     {
         Image probe(4, 4);
         Painter pp(probe);
-        if (!drawCharacter(pp, artDir, armature, bust ? 1.9 : 1.3, -1000, -1000, &headY, error))
+        if (!drawCharacter(pp, artDir, armature, 1.0, -1000, -1000, &headY, error))
             return false;
     }
-    const double zoomHead = headY;
     if (bust) {
-        drawCharacter(cr, artDir, armature, 1.9, w * 0.42, h * 0.42 + zoomHead, &headY, error);
+        const double zoom = 1.9;
+        drawCharacter(cr, artDir, armature, zoom, w * 0.42, h * 0.42 + headY * zoom, &headY, error);
     } else {
-        paint::ellipse(cr, w * 0.5, h - 18, w * 0.32, 9);
+        // headY is the middle of the head; leave room above it for hair, helmets and plumes.
+        const double zoom = (h - 30.0) / (headY * 1.22);
+        paint::ellipse(cr, w * 0.5, h - 16, w * 0.32, 9);
         paint::flat(cr, Color{0, 0, 0, 0.3});
-        drawCharacter(cr, artDir, armature, 1.3, w * 0.47, h - 18, &headY, error);
+        drawCharacter(cr, artDir, armature, zoom, w * 0.47, h - 16, &headY, error);
     }
     cairo_restore(cr);
     paint::roundRect(cr, 2, 2, w - 4, h - 4, radius);
