@@ -54,8 +54,11 @@ void drawPose(cairo_t* p, const arm::Armature& a, const std::map<std::string, Sh
         kids[parent].push_back(i);
     }
     auto zOf = [&](size_t i) { return a.bones[i].z; };
-    cairo_matrix_t canvas;
-    cairo_matrix_init(&canvas, 1, 0, 0, -1, ox, oy);
+    // Engine space (y up) to the page, under whatever transform the caller has set.
+    cairo_matrix_t flip, outer, canvas;
+    cairo_get_matrix(p, &outer);
+    cairo_matrix_init(&flip, 1, 0, 0, -1, ox, oy);
+    cairo_matrix_multiply(&canvas, &flip, &outer);
     std::function<void(size_t)> drawSkin = [&](size_t i) {
         const arm::Bone& b = a.bones[i];
         const arm::BonePose& bp = poses[i];

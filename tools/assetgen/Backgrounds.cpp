@@ -47,16 +47,18 @@ void vertical(cairo_t* cr, double y0, double y1, const Color& a, const Color& b)
 // A ridge line across the picture from sines with random phases.
 void ridge(cairo_t* cr, Dice& d, double base, double amp, double roughness, bool jagged) {
     double ph[3] = {d.range(0, 6.28), d.range(0, 6.28), d.range(0, 6.28)};
+    // The path runs past both edges so that its outline never draws a line down the picture's sides
+    // (which would show at every seam of the tiling).
     cairo_new_sub_path(cr);
-    cairo_move_to(cr, 0, kH);
-    for (int x = 0; x <= kW; x += jagged ? 16 : 8) {
+    cairo_move_to(cr, -16, kH + 16);
+    for (int x = -16; x <= kW + 16; x += jagged ? 16 : 8) {
         double y = base - amp * (0.55 * std::sin(x / 170.0 + ph[0]) + 0.3 * std::sin(x / 73.0 + ph[1]) +
                                  roughness * std::sin(x / 23.0 + ph[2]));
         if (jagged && (x / 16) % 2)
             y += amp * 0.18;
         cairo_line_to(cr, x, y);
     }
-    cairo_line_to(cr, kW, kH);
+    cairo_line_to(cr, kW + 16, kH + 16);
     cairo_close_path(cr);
 }
 
@@ -168,8 +170,7 @@ Image draw(const nlohmann::json& look, uint32_t seed) {
     // Sky.
     cairo_rectangle(cr, 0, 0, kW, kHorizon + 40);
     vertical(cr, 0, kHorizon + 40, hex(look, "skyTop", "#7fc4ff"), hex(look, "skyBottom", "#e6f6ff"));
-    if (look.contains("sun"))
-        paint::glow(cr, kW * 0.72, 120, 120, hex(look, "sun", "#fff3c0"));
+    // No sun or moon: the map repeats the picture, and a repeated sun would show.
     // Clouds or stars.
     const std::string sky = look.value("skyDetail", "clouds");
     for (int i = 0; i < 7; ++i) {

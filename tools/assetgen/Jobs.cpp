@@ -7,6 +7,7 @@
 #include "ActorJob.h"
 #include "ArmaturePreview.h"
 #include "Backgrounds.h"
+#include "BattleMockup.h"
 #include "ContactSheet.h"
 #include "DesignTable.h"
 #include "EffectJob.h"
@@ -150,6 +151,14 @@ const std::map<std::string, Job>& jobs() {
               }
               return true;
           }}},
+        {"mockup",
+         {"OUT.png BACKGROUND.png FILE.csb...: a battle still with those armatures on that background",
+          [](const JobArgs& a) {
+              if (a.rest.size() < 3)
+                  return false;
+              return writeBattleMockup(a.out, a.rest[1],
+                                       std::vector<std::string>(a.rest.begin() + 2, a.rest.end()), a.rest[0]);
+          }}},
         {"bars", {"actor health bar frame and layers (imgs/xuetiao_*.png ...)", barsJob}},
         {"drops", {"gold coin drop and the icon light streak", dropsJob}},
         {"hitfont",
@@ -162,7 +171,7 @@ const std::map<std::string, Job>& jobs() {
           [](const JobArgs& a) {
               for (const auto& [name, job] : jobs()) {
                   if (name == "all" || name == "contact-sheet" || name == "preview" || name == "lineup" ||
-                      name == "actor")
+                      name == "mockup" || name == "actor")
                       continue;
                   if (!job.run(a))
                       return false;
