@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "engine/scene/BitmapFontLabel.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
 #include "engine/ui/BitmapTextWidget.h"
 #include "engine/ui/TextWidget.h"
@@ -33,6 +35,14 @@ YvDynamicLabel* YvDynamicLabel::reversed() const {
 }
 
 bool YvDynamicLabel::setNodeText(engine::Node* node, const std::string& text) {
+    if (auto* label = dynamic_cast<engine::Label*>(node)) {
+        label->setText(text);
+        return true;
+    }
+    if (auto* bitmapLabel = dynamic_cast<engine::BitmapFontLabel*>(node)) {
+        bitmapLabel->setText(text);
+        return true;
+    }
     if (auto* widget = dynamic_cast<engine::TextWidget*>(node)) {
         widget->setText(text);
         return true;

@@ -6,6 +6,7 @@
 
 #include "Classes/AppDelegate.h"
 #include "Classes/ProgressReset.h"
+#include "app/ActorViewer.h"
 #include "app/MediaShowcaseApplication.h"
 #include "app/ShowcaseApplication.h"
 #include "engine/base/Log.h"
@@ -29,6 +30,7 @@ bool take(std::vector<std::string>& arguments, const char* option) {
 int main(int argc, char** argv) {
     std::vector<std::string> arguments(argv + 1, argv + argc);
     const bool showcase = take(arguments, "--showcase");
+    const bool viewer = take(arguments, "--viewer");
     const bool mediaShowcase = take(arguments, "--media-showcase");
     const bool resetProgress = take(arguments, "--reset-progress");
     const bool assumeYes = take(arguments, "--yes");
@@ -41,6 +43,7 @@ int main(int argc, char** argv) {
                      help
                          ? "  --showcase         run the engine showcase\n"
                            "  --media-showcase   run the showcase of text, fonts, clipping, bars, particles\n"
+                           "  --viewer           run the actor viewer (docs/viewer.md)\n"
                            "  --reset-progress   replace the saved progress with the factory copy "
                            "(asks first; --yes does not)\n"
                          : "");
@@ -56,6 +59,10 @@ int main(int argc, char** argv) {
     }
     if (mediaShowcase) {
         showcase::MediaShowcaseApplication application;
+        return application.run(*options);
+    }
+    if (viewer) {
+        ActorViewer application;
         return application.run(*options);
     }
     if (showcase) {

@@ -8,8 +8,8 @@
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/ProgressNode.h"
 #include "engine/scene/SpriteFrame.h"
-#include "engine/ui/ProgressWidget.h"
 
 HealthBarCompoment* HealthBarCompoment::create(const std::string& frameImage, const std::string& frontImage,
                                                const std::string& backImage) {
@@ -31,12 +31,14 @@ HealthBarCompoment* HealthBarCompoment::create(const std::string& frameImage, co
     return bar;
 }
 
-engine::ProgressWidget* HealthBarCompoment::makeBar(const std::string& image, int zOrder) {
-    // A horizontal bar revealed from the left edge: it shrinks from the right.
-    engine::ProgressWidget* bar = engine::ProgressWidget::create(image, engine::ProgressType::Horizontal);
+engine::ProgressNode* HealthBarCompoment::makeBar(const std::string& image, int zOrder) {
+    // A bar that grows from the left edge: it shrinks from the right. A missing picture gives no bar.
+    engine::ProgressNode* bar =
+        engine::ProgressNode::create(engine::Sprite::create(image), engine::ProgressNode::Type::Bar);
     if (!bar)
         return nullptr;
-    bar->setAnchorPoint({0.5f, 0.5f});
+    bar->setMidpoint({0.0f, 0.5f});
+    bar->setBarChangeRate({1.0f, 0.0f});
     bar->setPercentage(100.0f);
     const engine::Size size = contentSize();
     bar->setPosition(size.width * 0.5f, size.height * 0.5f);

@@ -5,7 +5,7 @@
 #include "engine/scene/Sprite.h"
 
 namespace engine {
-class ProgressWidget;
+class ProgressNode;
 }
 
 // A two-layer health bar: the frame picture with a back and a front bar on it. The front bar drops at
@@ -26,8 +26,8 @@ class HealthBarCompoment : public engine::Sprite {
     void setHpPercentage(float percent);
     void setHpVisible(bool visible) { setVisible(visible); }
 
-    [[nodiscard]] engine::ProgressWidget* frontBar() const { return front_; }
-    [[nodiscard]] engine::ProgressWidget* backBar() const { return back_; }
+    [[nodiscard]] engine::ProgressNode* frontBar() const { return front_; }
+    [[nodiscard]] engine::ProgressNode* backBar() const { return back_; }
 
     static constexpr float kDrainDelaySeconds = 0.1f;
     static constexpr float kDrainSeconds = 0.2f;
@@ -36,8 +36,8 @@ class HealthBarCompoment : public engine::Sprite {
     HealthBarCompoment() = default;
 
   private:
-    engine::ProgressWidget* makeBar(const std::string& image, int zOrder);
+    engine::ProgressNode* makeBar(const std::string& image, int zOrder);
 
-    engine::ProgressWidget* back_ = nullptr;   // child; null without a back picture
-    engine::ProgressWidget* front_ = nullptr;  // child; null without a front picture
+    engine::ProgressNode* back_ = nullptr;   // child; null without a back picture
+    engine::ProgressNode* front_ = nullptr;  // child; null without a front picture
 };

@@ -4,7 +4,7 @@
 #include "engine/armature/Armature.h"
 #include "engine/armature/Bone.h"
 #include "engine/armature/Skin.h"
-#include "engine/ui/ProgressWidget.h"
+#include "engine/scene/ProgressNode.h"
 
 namespace {
 
@@ -84,7 +84,7 @@ TEST_F(HealthBarTest, MissingFramePictureGivesNoBar) {
     EXPECT_EQ(HealthBarCompoment::create("imgs/none.png", "imgs/hero_xuetiao.png", ""), nullptr);
     HealthBarCompoment* bar = HealthBarCompoment::create("imgs/xuetiao_beijing.png", "imgs/none.png", "");
     ASSERT_NE(bar, nullptr);
-    EXPECT_EQ(bar->frontBar() == nullptr || bar->frontBar()->contentSize().width == 0.0f, true);
+    EXPECT_EQ(bar->frontBar(), nullptr);
     bar->setHpPercentage(10.0f);  // nothing to change, nothing breaks
 }
 

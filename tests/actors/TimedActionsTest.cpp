@@ -13,6 +13,8 @@
 #include "engine/actions/Move.h"
 #include "engine/actions/Sequence.h"
 #include "engine/armature/Armature.h"
+#include "engine/scene/BitmapFontLabel.h"
+#include "engine/scene/Label.h"
 #include "engine/ui/BitmapTextWidget.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/ProgressWidget.h"
@@ -38,7 +40,8 @@ class TimedActionsTest : public ActorWorld {
 };
 
 TEST_F(TimedActionsTest, DynamicLabelCountsOnEveryTextKind) {
-    Node* labels[] = {add(TextWidget::create("x")), add(BitmapTextWidget::create("x", "font/hit.fnt"))};
+    Node* labels[] = {add(Label::create("x", 20.0f)), add(BitmapFontLabel::create("x", "font/hit.fnt")),
+                      add(TextWidget::create("x")), add(BitmapTextWidget::create("x", "font/hit.fnt"))};
     for (Node* label : labels) {
         SCOPED_TRACE(label->kind());
         label->runAction(YvDynamicLabel::create(1.0f, 10, 3));
@@ -137,12 +140,9 @@ TEST_F(TimedActionsTest, RotateWithPointsAlongThePathAndKeepsItWhenStill) {
         float expected;
     };
     const Case cases[] = {
-        {"right and down", {100, -100}, 45.0f},
-        {"right and up", {100, 100}, -45.0f},
-        {"left and down", {-100, -100}, -45.0f},
-        {"straight up", {0, 100}, -90.0f},
-        {"straight down", {0, -100}, 90.0f},
-        {"not moving", {0, 0}, 30.0f},
+        {"right and down", {100, -100}, 45.0f},  {"right and up", {100, 100}, -45.0f},
+        {"left and down", {-100, -100}, -45.0f}, {"straight up", {0, 100}, -90.0f},
+        {"straight down", {0, -100}, 90.0f},     {"not moving", {0, 0}, 30.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -161,7 +161,8 @@ TEST_F(TimedActionsTest, RotateWithPointsAlongThePathAndKeepsItWhenStill) {
     }
     // Inside a sequence the wrapper is driven by its elapsed fraction and still turns the node.
     Node* arrow = add(Node::create());
-    arrow->runAction(Sequence::create({Delay::create(0.1f), YvRotateWithAction::create(Move::createBy(1.0f, {0, 50}))}));
+    arrow->runAction(
+        Sequence::create({Delay::create(0.1f), YvRotateWithAction::create(Move::createBy(1.0f, {0, 50}))}));
     gameTime(0.5f);
     EXPECT_NEAR(arrow->rotation(), -90.0f, 0.01f);
     EXPECT_EQ(YvRotateWithAction::create(nullptr), nullptr);
