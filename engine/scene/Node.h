@@ -123,7 +123,8 @@ class Node : public RefCounted {
     [[nodiscard]] Color color() const { return color_; }
     virtual void setOpacity(unsigned char opacity);
     [[nodiscard]] unsigned char opacity() const { return opacity_; }
-    // Cascading (on by default): children multiply their colour and opacity by this node's displayed ones.
+    // Cascading (on by default): with it on, this node multiplies its own colour and opacity by its parent's
+    // displayed ones; turn it off on a node that must keep its own colour whatever its parent shows.
     void setCascadeColor(bool on) { cascadeColor_ = on; }
     void setCascadeOpacity(bool on) { cascadeOpacity_ = on; }
     // Colour and opacity after cascading, as of the last computation (each visit, or on request).
@@ -222,7 +223,6 @@ class Node : public RefCounted {
 
     bool paused_ = false;
     bool running_ = false;
-    bool entered_ = false;
 };
 
 }  // namespace engine

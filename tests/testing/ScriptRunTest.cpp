@@ -33,7 +33,8 @@ RunResult runScript(const std::string& script, const std::string& extra = "") {
 }
 
 std::string writeScript(const char* name, const std::string& text) {
-    std::string path = testing::TempDir() + name;
+    // The process id keeps concurrent test runs of other checkouts from overwriting each other's scripts.
+    std::string path = testing::TempDir() + std::to_string(getpid()) + "_" + name;
     std::ofstream(path) << text;
     return path;
 }
@@ -59,7 +60,7 @@ TEST(ScriptRun, FailuresGiveTheLineAndANonZeroStatus) {
     const Case cases[] = {
         {"unknown command", "frames 1\n# fine\njump 3\n", "script:3: unknown command 'jump'"},
         {"failed expect",
-         "tap tap_me\nframes 1\ndump " + testing::TempDir() + "d.json\nexpect state.showcase.taps == 5\n",
+         "tap tap_me\nframes 1\ndump " + testing::TempDir() + std::to_string(getpid()) + "_d.json\nexpect state.showcase.taps == 5\n",
          "script:4: expect state.showcase.taps == 5: value is 1"},
         {"name not found", "timeout 0.2\ntap no_such_button\n",
          "script:2: no visible node named 'no_such_button'"},
