@@ -30,18 +30,21 @@ else
     >"$out/sfml.csv" 2>"$out/sfml.log"
 fi || { cat "$out/sfml.log" >&2; exit 1; }
 
-# CSV columns: name,iterations,real_time,cpu_time,time_unit,...; times converted to milliseconds.
+# CSV columns: name,iterations,real_time,cpu_time,time_unit,...; times converted to milliseconds. With
+# repetitions only the medians are shown.
 cat "$out/engine.csv" "$out/sfml.csv" | awk -F, '
   /^"?BM_/ {
     name = $1; gsub(/"/, "", name)
+    if (name ~ /_(mean|stddev|cv)$/) next
+    sub(/_median$/, "", name)
     unit = $5; gsub(/"/, "", unit)
     scale = (unit == "ns") ? 1e-6 : (unit == "us") ? 1e-3 : (unit == "s") ? 1e3 : 1
     real[name] = $3 * scale; cpu[name] = $4 * scale
-    printf "%-28s real %9.3f ms   cpu %9.3f ms\n", name, real[name], cpu[name]
+    printf "%-22s real %9.3f ms   cpu (main thread) %9.3f ms\n", name, real[name], cpu[name]
   }
   END {
     s = real["BM_Scene2000Sprites"]; r = real["BM_RawQuads2000"]; f = real["BM_Sfml2000Sprites"]
-    if (s > 0 && r > 0) printf "Scene / Raw            %6.2f   (target <= 1.1)\n", s / r
-    if (s > 0 && f > 0) printf "SFML / Scene           %6.2f   (target >= 1.5)\n", f / s
-    if (cpu["BM_SceneCpu2000"] > 0) printf "Scene CPU frame        %6.3f ms (target <= 0.3 ms on one core)\n", cpu["BM_SceneCpu2000"]
+    if (s > 0 && r > 0) printf "Scene / Raw       %6.2f   (target <= 1.1)\n", s / r
+    if (s > 0 && f > 0) printf "SFML / Scene      %6.2f   (target >= 1.5)\n", f / s
+    if (cpu["BM_SceneCpu2000"] > 0) printf "Scene CPU frame   %6.3f ms (target <= 0.3 ms on one core)\n", cpu["BM_SceneCpu2000"]
   }'
