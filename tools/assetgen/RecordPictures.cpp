@@ -162,7 +162,8 @@ bool writeRecordPictures(const Output& out, const std::string& artDir, const std
             return false;
         for (size_t r = 0; r < heroes.rows(); ++r) {
             const std::string id = heroes.cell(r, "id");
-            const nlohmann::json look = icons["heroes"].value(id, nlohmann::json::object());
+            const nlohmann::json look =
+                icons.value("heroes", nlohmann::json::object()).value(id, nlohmann::json::object());
             const int af = heroes.number(r, "actionFile");
             const std::string armature = actions.cell(static_cast<size_t>(af - 1), "armatureName");
             if (armature.empty()) {
@@ -192,7 +193,7 @@ bool writeRecordPictures(const Output& out, const std::string& artDir, const std
             return false;
         for (size_t r = 0; r < skills.rows(); ++r) {
             const std::string id = skills.cell(r, "id");
-            if (!icons["skills"].contains(id)) {
+            if (!icons.contains("skills") || !icons["skills"].contains(id)) {
                 *error = artDir + "/icons.json: no skill icon for skill " + id;
                 return false;
             }
@@ -215,13 +216,14 @@ bool writeRecordPictures(const Output& out, const std::string& artDir, const std
             return false;
         for (size_t r = 0; r < weapons.rows(); ++r) {
             const std::string id = weapons.cell(r, "id");
-            if (!icons["equipment"].contains(id)) {
+            if (!icons.contains("equipment") || !icons["equipment"].contains(id)) {
                 *error = artDir + "/icons.json: no equipment picture for equipment " + id;
                 return false;
             }
             const auto& look = icons["equipment"][id];
             const std::string grade = weapons.cell(r, "grade");
-            const Color glow = Color::parse(icons["grades"].value(grade, std::string("#ffffff")));
+            const Color glow = Color::parse(
+                icons.value("grades", nlohmann::json::object()).value(grade, std::string("#ffffff")));
             Image img(64, 64);
             {
                 Painter p(img);

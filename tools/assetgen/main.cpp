@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <map>
 #include <string>
 #include <vector>
@@ -51,7 +52,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "assetgen: %s needs --out\n", jobName.c_str());
         return 2;
     }
-    const bool ok = it->second.run(args);
+    bool ok = false;
+    try {
+        ok = it->second.run(args);
+    } catch (const std::exception& e) {
+        // A source with a value of the wrong type: report it rather than crash.
+        std::fprintf(stderr, "assetgen: %s: %s\n", jobName.c_str(), e.what());
+    }
     cairo_debug_reset_static_data();
     if (!ok)
         std::fprintf(stderr, "assetgen: job %s failed\n", jobName.c_str());
