@@ -81,7 +81,8 @@ TEST_F(ActionObjectTest, ActorWithoutActionFileIgnoresEveryMovementCall) {
         {"id 0", 0, {}, true},
         {"id 22", 22, {}, true},
         {"no database", 1, [](const std::string& db) { std::filesystem::remove(db); }, false},
-        {"truncated database", 1, [](const std::string& db) { std::filesystem::resize_file(db, 1000); }, false},
+        {"truncated database", 1, [](const std::string& db) { std::filesystem::resize_file(db, 1000); },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,7 +205,8 @@ TEST_F(ActionObjectTest, FacingFollowsTheSignOfTheDirection) {
         engine::Point direction;
         bool right;
     };
-    const Case cases[] = {{{0, 1}, true}, {{-0.5f, 0}, false}, {{1, 0}, true}, {{-1, -1}, false}, {{0, 0}, true}};
+    const Case cases[] = {
+        {{0, 1}, true}, {{-0.5f, 0}, false}, {{1, 0}, true}, {{-1, -1}, false}, {{0, 0}, true}};
     TestActor* actor = makeActor();
     for (const Case& c : cases) {
         actor->setFacing(c.direction);

@@ -37,7 +37,8 @@ TEST_F(AttackObjectTest, ClonesKeepTheAttackerAliveWhileEitherHoldsIt) {
     Retained<AttackObject> copy(bullet->clone());
     frame();  // the pool lets go of every creator reference
 
-    EXPECT_EQ(dynamic_cast<BulletObject*>(copy.get()), nullptr) << "a projectile clones into a plain hit volume";
+    EXPECT_EQ(dynamic_cast<BulletObject*>(copy.get()), nullptr)
+        << "a projectile clones into a plain hit volume";
     EXPECT_EQ(copy->getAttackObject(), attacker.get());
     EXPECT_TRUE(copy->getIsHitDown());
     EXPECT_EQ(copy->getAttRange(), (Rect{1, 2, 3, 4}));

@@ -55,7 +55,8 @@ TEST_F(HeroBaseTest, EveryHeroLoadsItsArmatureBarAndFullHealth) {
         EXPECT_EQ(hero->getHealthBar()->parent(), hero->getArmature());
         EXPECT_EQ(hero->getHealthBar()->zOrder(), 100);
         EXPECT_EQ(hero->getHealthBar()->position(), engine::parsePoint(record->healthBarPosition));
-        EXPECT_NEAR(hero->getHealthBar()->boundingBox().size.width, static_cast<float>(record->healthBarWidth), 0.01f);
+        EXPECT_NEAR(hero->getHealthBar()->boundingBox().size.width,
+                    static_cast<float>(record->healthBarWidth), 0.01f);
         EXPECT_EQ(hero->position(), (Point{400.0f, 128.0f}));
         EXPECT_EQ(hero->getBevOutputData()->position, (Point{400.0f, 128.0f}));
         EXPECT_EQ(hero->getHeading(), (Point{1.0f, 0.0f}));
@@ -124,7 +125,8 @@ TEST_F(HeroBaseTest, HitReactionDependsOnTheBodyState) {
         {"running, knock-down blow", GameEnum::Run, "run", true, GameEnum::KnockedDown, "knockdown"},
         {"attacking keeps attacking", GameEnum::Attack, "attack_2", true, GameEnum::Attack, "attack_2"},
         {"casting keeps casting", GameEnum::Skill, "skill_1", false, GameEnum::Skill, "skill_1"},
-        {"knocked down stays down", GameEnum::KnockedDown, "knockdown", false, GameEnum::KnockedDown, "knockdown"},
+        {"knocked down stays down", GameEnum::KnockedDown, "knockdown", false, GameEnum::KnockedDown,
+         "knockdown"},
     };
     EnemyBase* enemy = attacker(100);
     for (const Case& c : cases) {
@@ -361,17 +363,27 @@ TEST_F(HeroBaseTest, GoldPickUpGoesToThePurseAndTheBattle) {
     EXPECT_EQ(layer_->coins, (std::vector<int>{10, 10}));  // the controller's tip and the hero's own
 }
 
-TEST_F(HeroBaseTest, MainHeroHidesItsBarAndTheCompanionShowsIt) {
+TEST_F(HeroBaseTest, MainHeroWearsTheMarkerAndHidesItsBar) {
     HeroBase* hero = makeHero(0);
+    ASSERT_NE(hero->getShadow(), nullptr);
+    EXPECT_EQ(hero->getShadow()->parent(), hero);
+    EXPECT_EQ(hero->getShadow()->position(), (Point{0.0f, -10.0f}));
     hero->setMainHero(true);
     EXPECT_TRUE(hero->getMainHero());
     EXPECT_FALSE(hero->getHealthBar()->isVisible());
+    auto* marker = dynamic_cast<engine::Armature*>(hero->getShadow()->childByTag(HeroBase::kMarkerTag));
+    ASSERT_NE(marker, nullptr);
+    EXPECT_EQ(marker->animation().currentMovementName(), "effect_9");
+    EXPECT_EQ(marker->color(), (engine::Color{25, 219, 44}));
+    hero->setMainHero(true);  // made main again: still one marker
+    int markers = 0;
+    for (engine::Node* child : hero->getShadow()->children())
+        markers += child->tag() == HeroBase::kMarkerTag ? 1 : 0;
+    EXPECT_EQ(markers, 1);
     hero->setMainHero(false);
     EXPECT_FALSE(hero->getMainHero());
     EXPECT_TRUE(hero->getHealthBar()->isVisible());
-    if (hero->getShadow()) {
-        EXPECT_EQ(hero->getShadow()->childByTag(HeroBase::kMarkerTag), nullptr);
-    }
+    EXPECT_EQ(hero->getShadow()->childByTag(HeroBase::kMarkerTag), nullptr);
 }
 
 }  // namespace
