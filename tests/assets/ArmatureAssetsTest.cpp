@@ -141,3 +141,30 @@ TEST(ArmatureAssets, EffectArmaturesHaveEveryMovementAndFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// Frame names are global in the sprite-frame cache: a frame in two sheets would silently replace the other.
+TEST(ArmatureAssets, NoFrameNameIsInTwoSheets) {
+    std::map<std::string, std::string> owner;
+    int sheets = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(kRes)) {
+        if (e.path().extension() != ".plist")
+            continue;
+        std::string text;
+        assetcheck::readAll(e.path().string(), &text);
+        if (text.find("<key>frames</key>") == std::string::npos)
+            continue;
+        ++sheets;
+        const std::string sheet = std::filesystem::relative(e.path(), kRes).string();
+        const std::regex frameKey(R"(<key>([^<]+)</key><dict>\s*<key>rect</key>)");
+        for (auto it = std::sregex_iterator(text.begin(), text.end(), frameKey); it != std::sregex_iterator();
+             ++it) {
+            const auto [pos, fresh] = owner.emplace((*it)[1], sheet);
+            EXPECT_TRUE(fresh) << (*it)[1] << " is in " << pos->second << " and " << sheet;
+        }
+    }
+    EXPECT_GT(sheets, 20);
+}
+
+}  // namespace
