@@ -138,10 +138,10 @@ arm::Display upperArm(Ctx& x) {
         cairo_close_path(cr);
         paint::shade(cr, top, x.st());
     }
-    if (x.c.rig == "giant" || x.c.top == "plate") {
-        // Shoulder plate.
+    if (x.c.rig != "giant" && x.c.top == "plate") {
+        // Shoulder plate riding on the arm (giants have theirs on bones of their own).
         cairo_t* cr = pc;
-        const double r = b.armR * (x.c.rig == "giant" ? 1.5 : 1.25);
+        const double r = b.armR * 1.25;
         cairo_new_sub_path(cr);
         cairo_arc(cr, 0, b.armR * 0.2, r, M_PI * 0.95, M_PI * 2.05);
         cairo_close_path(cr);
@@ -181,6 +181,38 @@ arm::Display foreArm(Ctx& x) {
         }
     }
     return x.add("forearm", pc);
+}
+
+// A giant's shoulder guard: a heavy plate (a boulder for the golem) that sits on the shoulder and stays
+// with the torso while the arm swings under it.
+arm::Display pauldron(Ctx& x) {
+    const Body& b = x.b;
+    const double r = b.armR * 1.55;
+    PartCanvas pc(-r * 1.3, -r * 1.2, r * 1.3, r * 1.0);
+    cairo_t* cr = pc;
+    if (rocky(x.c)) {
+        const double pts[] = {-r * 1.1, r * 0.4,  -r * 0.8, -r * 0.8, r * 0.2,
+                              -r * 1.1, r * 1.15, -r * 0.3, r * 0.9,  r * 0.6};
+        paint::polygon(cr, pts, 5);
+        paint::shade(cr, x.col("top", "#7d7f86"), x.st());
+        cairo_move_to(cr, -r * 0.3, -r * 0.6);
+        cairo_line_to(cr, r * 0.1, 0);
+        paint::stroke(cr, x.col("accent", "#ff8a2a"), 2.5 * b.s);
+        return x.add("pauldron", pc);
+    }
+    const Color metal = x.col("metal", "#9aa4ae");
+    for (int layer = 0; layer < 2; ++layer) {
+        const double rr = r * (1.0 - 0.22 * layer), dy = layer * r * 0.35;
+        cairo_new_sub_path(cr);
+        cairo_arc(cr, 0, dy, rr, M_PI * 0.92, M_PI * 2.08);
+        cairo_close_path(cr);
+        paint::shade(cr, layer ? metal.darker(0.12) : metal, x.st());
+    }
+    if (x.c.palette.count("trim")) {
+        paint::ellipse(cr, 0, -r * 0.45, 2.6 * b.s, 2.6 * b.s);
+        paint::shade(cr, x.col("trim", "#d4a63a"), x.st());
+    }
+    return x.add("pauldron", pc);
 }
 
 arm::Display torso(Ctx& x) {
@@ -856,6 +888,16 @@ bool humanoid(Ctx& x, Rig* rig) {
     bones.push_back(off);
     bones.push_back(bone("head", "torso", 1 * b.s, b.torsoLen, 1));
     bones.back().displays.push_back(head(x));
+    if (x.c.rig == "giant") {
+        // Shoulder guards of their own: over the near arm, behind the far one.
+        const arm::Display plate = pauldron(x);
+        arm::Bone pb = bone("plateB", "torso", -4 * b.s, b.torsoLen - 4 * b.s, -1);
+        pb.displays.push_back(plate);
+        pb.color = kFar;
+        bones.push_back(pb);
+        bones.push_back(bone("plateF", "torso", 3 * b.s, b.torsoLen - 4 * b.s, 3));
+        bones.back().displays.push_back(plate);
+    }
     bones.push_back(bone("armF", "torso", 2 * b.s, b.torsoLen - 6 * b.s, 2));
     bones.back().displays.push_back(dUpper);
     bones.push_back(bone("foreF", "armF", 0, -b.upperArm, 0));
