@@ -152,6 +152,66 @@ bool MovementLibrary::build(const std::string& templ, const std::string& name, c
             }
             m.tracks.push_back(tr);
         }
+        // A whole-body fade: [frame, opacity] pairs applied to every bone that shows a skin.
+        if (t.contains("fade")) {
+            std::vector<std::pair<double, double>> fade;
+            for (const auto& f : t["fade"])
+                fade.emplace_back(scaled(f.at(0).get<double>()), f.at(1).get<double>());
+            auto fadeAt = [&](double frame) {
+                if (fade.empty())
+                    return 1.0;
+                if (frame <= fade.front().first)
+                    return fade.front().second;
+                for (size_t i = 1; i < fade.size(); ++i) {
+                    if (frame <= fade[i].first) {
+                        const double p =
+                            (frame - fade[i - 1].first) / std::max(1e-9, fade[i].first - fade[i - 1].first);
+                        return fade[i - 1].second + (fade[i].second - fade[i - 1].second) * p;
+                    }
+                }
+                return fade.back().second;
+            };
+            for (const arm::Bone& b : rig.bones) {
+                if (b.displays.empty() || b.name == "trail")
+                    continue;
+                auto tr = std::find_if(m.tracks.begin(), m.tracks.end(),
+                                       [&](const arm::Track& x) { return x.bone == b.name; });
+                if (tr == m.tracks.end()) {
+                    arm::Track fresh;
+                    fresh.bone = b.name;
+                    fresh.keys.push_back(arm::Key{});
+                    m.tracks.push_back(fresh);
+                    tr = m.tracks.end() - 1;
+                }
+                if (tr->keys.size() == 1) {
+                    // A held pose: one key per fade point.
+                    const arm::Key held = tr->keys.front();
+                    tr->keys.clear();
+                    for (const auto& [frame, alpha] : fade) {
+                        arm::Key k = held;
+                        k.frame = static_cast<int>(frame);
+                        k.color[3] =
+                            static_cast<int>(std::lround(std::clamp(alpha, 0.0, 1.0) * held.color[3]));
+                        if (tr->keys.empty() || k.frame > tr->keys.back().frame)
+                            tr->keys.push_back(k);
+                    }
+                } else {
+                    for (arm::Key& k : tr->keys)
+                        k.color[3] =
+                            static_cast<int>(std::lround(std::clamp(fadeAt(k.frame), 0.0, 1.0) * k.color[3]));
+                }
+            }
+            // Keep the rig's bone order, which the first-track rule below relies on.
+            std::stable_sort(m.tracks.begin(), m.tracks.end(), [&](const arm::Track& a, const arm::Track& b) {
+                auto index = [&](const std::string& n) {
+                    for (size_t i = 0; i < rig.bones.size(); ++i)
+                        if (rig.bones[i].name == n)
+                            return i;
+                    return rig.bones.size();
+                };
+                return index(a.bone) < index(b.bone);
+            });
+        }
         // Frame events go on the first bone's track.
         auto eventName = [&](const std::string& n) {
             return n == "HIT" ? names.hit : n == "HITDOWN" ? names.hitDown : n;
