@@ -16,7 +16,9 @@
 // by the character), sx, sy (scale), a (opacity 0..1), d (display index, -1 hides), t (tween). A bone without
 // keys takes the template's pose. Events are [frame, name]; the names HIT and HITDOWN become the action
 // file's hit and knock-down event names. A "spread" {name, from, to, count} puts `count` events evenly from
-// `from` to `to`; count "hits" takes the number of hits of the skill that plays the movement.
+// `from` to `to`; count "hits" takes the number of hits of the skill that plays the movement. A "fade" of
+// [frame, opacity] pairs fades every skinned bone together (bone colours do not cascade, so the body needs it
+// on each bone).
 class MovementLibrary {
   public:
     bool load(const std::string& path, std::string* error);
