@@ -880,8 +880,11 @@ bool humanoid(Ctx& x, Rig* rig) {
         if (!weapon(x, x.c.offhand, "offhand", &d))
             return false;
         off.displays.push_back(d);
-        if (x.c.offhand == "shield")
-            off.y = -b.foreArm * 0.55;
+        if (x.c.offhand == "shield") {
+            // Strapped to the forearm with its face held out in front, so it shows past the torso.
+            off.x = 9 * b.s;
+            off.y = -b.foreArm * 0.7;
+        }
         if (x.c.offhand == "dagger")
             off.rotation = -100;  // reverse grip along the forearm, point forward
     }
