@@ -1,5 +1,6 @@
 #include "engine/scene/Sprite.h"
 
+#include <algorithm>
 #include <new>
 
 #include "engine/base/Log.h"
@@ -164,6 +165,21 @@ void Sprite::draw(Renderer& renderer, const Transform2D& world) {
     const auto g = static_cast<std::uint8_t>((c.g * a + 127) / 255);
     const auto b = static_cast<std::uint8_t>((c.b * a + 127) / 255);
 
+    // World corners (world.apply inlined: this runs for every sprite every frame).
+    const float px[4] = {x0, x1, x0, x1}, py[4] = {y0, y0, y1, y1};
+    float wx[4], wy[4];
+    for (int i = 0; i < 4; ++i) {
+        wx[i] = world.a * px[i] + world.c * py[i] + world.tx;
+        wy[i] = world.b * px[i] + world.d * py[i] + world.ty;
+    }
+    // Entirely outside the design area: nothing to draw.
+    const Size screen = renderer.viewport().design;
+    if (std::max({wx[0], wx[1], wx[2], wx[3]}) < 0.0f ||
+        std::min({wx[0], wx[1], wx[2], wx[3]}) > screen.width ||
+        std::max({wy[0], wy[1], wy[2], wy[3]}) < 0.0f ||
+        std::min({wy[0], wy[1], wy[2], wy[3]}) > screen.height)
+        return;
+
     DrawState state;
     state.texture = texture->glName();
     state.program = drawProgram;
@@ -172,21 +188,19 @@ void Sprite::draw(Renderer& renderer, const Transform2D& world) {
     Quad* quad = renderer.addQuads(state, 1);
     if (!quad)
         return;
-    auto corner = [&](Vertex& v, float x, float y, float u, float tv) {
-        // world.apply inlined: this runs for every sprite every frame.
-        v.x = world.a * x + world.c * y + world.tx;
-        v.y = world.b * x + world.d * y + world.ty;
-        v.u = u;
-        v.v = tv;
+    const float us[4] = {uLeft, uRight, uLeft, uRight}, vs[4] = {vBottom, vBottom, vTop, vTop};
+    Vertex* corners[4] = {&quad->bottomLeft, &quad->bottomRight, &quad->topLeft, &quad->topRight};
+    for (int i = 0; i < 4; ++i) {
+        Vertex& v = *corners[i];
+        v.x = wx[i];
+        v.y = wy[i];
+        v.u = us[i];
+        v.v = vs[i];
         v.r = r;
         v.g = g;
         v.b = b;
         v.a = static_cast<std::uint8_t>(a);
-    };
-    corner(quad->bottomLeft, x0, y0, uLeft, vBottom);
-    corner(quad->bottomRight, x1, y0, uRight, vBottom);
-    corner(quad->topLeft, x0, y1, uLeft, vTop);
-    corner(quad->topRight, x1, y1, uRight, vTop);
+    }
 }
 
 }  // namespace engine

@@ -17,7 +17,8 @@ class Texture;
 // Drawn with the standard textured program and the normal (premultiplied) blend unless told otherwise;
 // its colour and opacity (after cascading) tint the texture. A program built from a fragment shader file
 // plus per-sprite uniform values gives effects such as tints. Sprites with the same texture, program,
-// blend and uniform values that are drawn one after another share a draw call.
+// blend and uniform values that are drawn one after another share a draw call. A sprite lying wholly
+// outside the design area is skipped when drawing.
 //
 // Retains its texture, frame and program.
 class Sprite : public Node {

@@ -199,6 +199,30 @@ TEST_F(SceneRenderTest, TwoThousandSpritesOfOneTextureDrawInOneCall) {
     EXPECT_EQ(renderer.quadsLastFrame(), 1999u);
 }
 
+TEST_F(SceneRenderTest, SpritesWhollyOffScreenAreSkippedAndPartlyVisibleOnesDrawn) {
+    Texture* texture = Texture::create(makeImage(4, 4, [](int, int) { return 0x00FF00FFu; }), "green");
+    // 40x40 points each, centred on the position.
+    const Point places[] = {{-21, 360}, {1301, 360}, {640, -21}, {640, 741},  // just outside each edge
+                            {-19, 360}, {640, 739}};  // just inside (corner pixels show)
+    for (Point p : places) {
+        Sprite* s = Sprite::createWithTexture(texture);
+        s->setScale(10);
+        s->setPosition(p);
+        scene->addChild(s);
+    }
+    // Turned by 45 degrees the square reaches 28 points from its centre: drawn, though its centre is out.
+    Sprite* turned = Sprite::createWithTexture(texture);
+    turned->setScale(10);
+    turned->setRotation(45);
+    turned->setPosition(1305, 100);
+    scene->addChild(turned);
+    Image frame = draw();
+    EXPECT_EQ(renderer.quadsLastFrame(), 3u);
+    EXPECT_EQ(at(frame, 0, 360), 0x00FF00FFu);
+    EXPECT_EQ(at(frame, 640, 719), 0x00FF00FFu);
+    EXPECT_EQ(at(frame, 1279, 100), 0x00FF00FFu);
+}
+
 TEST_F(SceneRenderTest, SheetFramesKeepTheirUntrimmedSizeAndOffset) {
     // A 16x8 picture: red 2x2 block at the top-left, the rest transparent.
     std::string dir = enginetest::tempDir();
