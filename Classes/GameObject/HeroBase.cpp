@@ -279,7 +279,6 @@ void HeroBase::updateAIOutData(BTNodeOutputData* output) {
     velocity_ = output->velocity;
     setFacing(output->facing);
     inputData_->facing = output->facing;
-    keepAliveThisFrame();
     while (!output->events.empty()) {
         engine::Retained<BaseActionEvent> event = output->events.front();
         output->events.erase(output->events.begin());

@@ -67,6 +67,30 @@ TEST_F(HeroBaseTest, EveryHeroLoadsItsArmatureBarAndFullHealth) {
     }
 }
 
+TEST_F(HeroBaseTest, HeroWithABadActionFileTakesHitsAndDiesWithoutAnArmature) {
+    HeroModel record = *HeroModelBLL::create(GameDatabase::path())->getHero(0);
+    record.actionFile = 22;
+    HeroBase* hero = HeroBase::create();
+    scene_->addChild(hero);
+    const long before = engine::assertionCount();
+    hero->loadData(&record);
+    EXPECT_EQ(engine::assertionCount() - before, 1);
+    EXPECT_EQ(hero->getArmature(), nullptr);
+    ASSERT_NE(hero->getHealthBar(), nullptr);
+    EXPECT_EQ(hero->getHealthBar()->parent(), hero) << "the bar stays with the hero";
+    hero->setMainHero(true);
+    hero->idleAnimate();
+    hero->animateSpeed(0.0f);
+    hero->onShaderChange(GameEnum::Hit);
+    hero->getHeroModel()->health = 1;
+    hero->beAttack(blowBy(attacker(100)));
+    EXPECT_EQ(hero->getBodyState(), GameEnum::Dead);
+    for (int i = 0; i < 10; ++i) {
+        hero->update(kFrame);
+        frame();
+    }
+}
+
 TEST_F(HeroBaseTest, DamageFormulaWorkedExampleAndItsSpread) {
     EXPECT_EQ(HeroBase::baseDamage(100, 20), 52);
     EXPECT_EQ(HeroBase::baseDamage(100, 0), 102);
