@@ -26,7 +26,14 @@ std::string dependenciesOf(const std::string& ninja, const std::string& output) 
         if (outputs.find(wanted + " ") == std::string::npos)
             continue;
         const size_t end = line.find(" || ");
-        return line.substr(start, end == std::string::npos ? std::string::npos : end - start) + " ";
+        std::string deps =
+            line.substr(start, end == std::string::npos ? std::string::npos : end - start) + " ";
+        // Paths relative to the checkout, so that the folder the checkout sits in never matches a name.
+        std::string root = QUARRION_TEST_DATA_DIR;
+        root = root.substr(0, root.size() - std::string("tests/data").size());
+        for (size_t at = deps.find(root); at != std::string::npos; at = deps.find(root, at))
+            deps.erase(at, root.size());
+        return deps;
     }
     return "";
 }
