@@ -28,6 +28,35 @@ struct Quad {
     Vertex bottomLeft, bottomRight, topLeft, topRight;
 };
 
+// A vertex colour: `color` multiplied by `opacity` (0..255), with alpha = opacity (premultiplied alpha).
+[[nodiscard]] inline Color premultipliedColor(Color color, unsigned opacity) {
+    auto channel = [opacity](unsigned char c) {
+        return static_cast<std::uint8_t>((c * opacity + 127) / 255);
+    };
+    return {channel(color.r), channel(color.g), channel(color.b), static_cast<std::uint8_t>(opacity)};
+}
+
+// Fills `quad` with the node-space rectangle (x0, y0)-(x1, y1) (y up) mapped to world space by `world`,
+// the texture rectangle (u0, vTop)-(u1, vBottom) (v grows down the picture, so vTop goes with y1) and one
+// premultiplied colour on every corner.
+inline void setRectQuad(Quad& quad, const Transform2D& world, float x0, float y0, float x1, float y1,
+                        float u0, float vTop, float u1, float vBottom, Color color) {
+    auto corner = [&](Vertex& v, float x, float y, float u, float tv) {
+        v.x = world.a * x + world.c * y + world.tx;
+        v.y = world.b * x + world.d * y + world.ty;
+        v.u = u;
+        v.v = tv;
+        v.r = color.r;
+        v.g = color.g;
+        v.b = color.b;
+        v.a = color.a;
+    };
+    corner(quad.bottomLeft, x0, y0, u0, vBottom);
+    corner(quad.bottomRight, x1, y0, u1, vBottom);
+    corner(quad.topLeft, x0, y1, u0, vTop);
+    corner(quad.topRight, x1, y1, u1, vTop);
+}
+
 // What a quad is drawn with. Consecutive quads with equal states go into one draw call.
 struct DrawState {
     unsigned texture = 0;          // GL texture name; 0 for untextured programs

@@ -129,11 +129,7 @@ void BitmapFontLabel::draw(Renderer& renderer, const Transform2D& world) {
     GLProgram* program = ProgramCache::instance().textured();
     if (placed_.empty() || !program)
         return;
-    const Color c = displayedColor();
-    const unsigned a = displayedOpacity();
-    const auto r = static_cast<std::uint8_t>((c.r * a + 127) / 255);
-    const auto g = static_cast<std::uint8_t>((c.g * a + 127) / 255);
-    const auto b = static_cast<std::uint8_t>((c.b * a + 127) / 255);
+    const Color color = premultipliedColor(displayedColor(), displayedOpacity());
     for (const Placed& p : placed_) {
         Texture* page = pages_[static_cast<std::size_t>(p.glyph->page)];
         DrawState state;
@@ -150,20 +146,7 @@ void BitmapFontLabel::draw(Renderer& renderer, const Transform2D& world) {
         const float u1 = static_cast<float>(p.glyph->x + p.glyph->width) / tw;
         const float v0 = static_cast<float>(p.glyph->y) / th;
         const float v1 = static_cast<float>(p.glyph->y + p.glyph->height) / th;
-        auto corner = [&](Vertex& v, float x, float y, float u, float tv) {
-            v.x = world.a * x + world.c * y + world.tx;
-            v.y = world.b * x + world.d * y + world.ty;
-            v.u = u;
-            v.v = tv;
-            v.r = r;
-            v.g = g;
-            v.b = b;
-            v.a = static_cast<std::uint8_t>(a);
-        };
-        corner(quad->bottomLeft, x0, y0, u0, v1);
-        corner(quad->bottomRight, x1, y0, u1, v1);
-        corner(quad->topLeft, x0, y1, u0, v0);
-        corner(quad->topRight, x1, y1, u1, v0);
+        setRectQuad(*quad, world, x0, y0, x1, y1, u0, v0, u1, v1, color);
     }
 }
 

@@ -33,10 +33,6 @@ float glyphScale() {
     return std::clamp(std::round(s * 4.0f) / 4.0f, 1.0f, 4.0f);
 }
 
-std::uint8_t scaled(unsigned channel, unsigned alpha) {
-    return static_cast<std::uint8_t>((channel * alpha + 127) / 255);
-}
-
 }  // namespace
 
 Label::Label() {
@@ -284,22 +280,7 @@ void Label::draw(Renderer& renderer, const Transform2D& world) {
         const float y0 = y1 - static_cast<float>(g.height) * toPoints;
         const float u0 = static_cast<float>(g.x) / page, u1 = static_cast<float>(g.x + g.width) / page;
         const float v0 = static_cast<float>(g.y) / page, v1 = static_cast<float>(g.y + g.height) / page;
-        const std::uint8_t r = scaled(color.r, alpha), gr = scaled(color.g, alpha),
-                           b = scaled(color.b, alpha);
-        auto corner = [&](Vertex& v, float x, float y, float u, float tv) {
-            v.x = world.a * x + world.c * y + world.tx;
-            v.y = world.b * x + world.d * y + world.ty;
-            v.u = u;
-            v.v = tv;
-            v.r = r;
-            v.g = gr;
-            v.b = b;
-            v.a = static_cast<std::uint8_t>(alpha);
-        };
-        corner(quad->bottomLeft, x0, y0, u0, v1);
-        corner(quad->bottomRight, x1, y0, u1, v1);
-        corner(quad->topLeft, x0, y1, u0, v0);
-        corner(quad->topRight, x1, y1, u1, v0);
+        setRectQuad(*quad, world, x0, y0, x1, y1, u0, v0, u1, v1, premultipliedColor(color, alpha));
     };
 
     if (shadowOn_) {

@@ -65,11 +65,7 @@ void BitmapTextWidget::draw(Renderer& renderer, const Transform2D& world) {
     const unsigned a = displayedOpacity();
     if (a == 0)
         return;
-    Vertex base;
-    base.r = static_cast<std::uint8_t>((c.r * a + 127) / 255);
-    base.g = static_cast<std::uint8_t>((c.g * a + 127) / 255);
-    base.b = static_cast<std::uint8_t>((c.b * a + 127) / 255);
-    base.a = static_cast<std::uint8_t>(a);
+    const Color color = premultipliedColor(c, a);
     // Lines are measured down from the top of the content box.
     const float top = contentSize().height;
     float pen = 0.0f;
@@ -99,18 +95,7 @@ void BitmapTextWidget::draw(Renderer& renderer, const Transform2D& world) {
                     const float u1 = static_cast<float>(g->x + g->width) / tw;
                     const float v0 = static_cast<float>(g->y) / th;  // top row
                     const float v1 = static_cast<float>(g->y + g->height) / th;
-                    auto corner = [&](Vertex& v, float x, float y, float u, float tv) {
-                        v = base;
-                        const Point p = world.apply({x, y});
-                        v.x = p.x;
-                        v.y = p.y;
-                        v.u = u;
-                        v.v = tv;
-                    };
-                    corner(q->bottomLeft, x0, y0, u0, v1);
-                    corner(q->bottomRight, x1, y0, u1, v1);
-                    corner(q->topLeft, x0, y1, u0, v0);
-                    corner(q->topRight, x1, y1, u1, v0);
+                    setRectQuad(*q, world, x0, y0, x1, y1, u0, v0, u1, v1, color);
                 }
             }
         }
