@@ -3,32 +3,23 @@
 #include <string>
 
 #include "Classes/GameBLL/ActionFileModel.h"
-#include "Classes/GameBLL/DatabaseSection.h"
-#include "engine/base/RefCounted.h"
+#include "Classes/GameBLL/SectionStore.h"
 
-// The 21 action-file records of a game database file, read once when the store is made.
-//
-// Lifetime: made for one operation (created with a deferred release); pointers into `modelData` live as
-// long as the store.
-class ActionFileModelBLL : public engine::RefCounted {
+// Store of the 21 action-file records (action-file id 1..21 = index + 1). Read-only design data.
+class ActionFileModelBLL : public SectionStore<ActionFileModelBLL, ActionFileModel, kActionFileSection> {
   public:
-    // Reads the file at `path`. Null only when allocation fails; check isLoaded() for the read.
-    static ActionFileModelBLL* create(const std::string& path);
-    ~ActionFileModelBLL() override;
-
-    // Reads the whole file and copies the action-file section. False, with the records zeroed and no path
-    // kept, when nothing could be read or the file ends before the section does.
-    bool loadResData(const std::string& path);
+    static constexpr const char* kStoreName = "ActionFileModelBLL";
 
     [[nodiscard]] static int getModelSize() { return 21; }
-    [[nodiscard]] bool isLoaded() const { return !path_.empty(); }
-    [[nodiscard]] const std::string& getPath() const { return path_; }
+
+    // Copies the section like every store, then ends every text field inside its width: the texts are used
+    // as C strings, and a record damaged past its terminators must not run off its field.
+    bool loadResData(const std::string& path);
+
     // Record of action-file id 1..21; null for any other id or when the store holds nothing.
     [[nodiscard]] const ActionFileModel* getActionFile(int id) const;
 
-    ActionFileModel* modelData = nullptr;  // getModelSize() records
-
   private:
-    ActionFileModelBLL();
-    std::string path_;
+    friend class SectionStore<ActionFileModelBLL, ActionFileModel, kActionFileSection>;
+    ActionFileModelBLL() = default;
 };
