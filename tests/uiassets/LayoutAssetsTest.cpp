@@ -164,23 +164,8 @@ TEST(LayoutAssets, EveryScreenFindsItsWidgetsWithTheirKindsAndTags) {
 }
 
 TEST(LayoutAssets, EveryPictureAndFontALayoutNamesIsBuilt) {
-    std::set<std::string> external;
-    {
-        std::istringstream in(readText(kUiDir / "external.txt"));
-        std::string line;
-        while (std::getline(in, line)) {
-            if (!line.empty() && line[0] != '#') {
-                external.insert(line);
-            }
-        }
-    }
-    // The portraits the hero records name are drawn by the art tool; until it draws any of them they are
-    // reported as skipped rather than failed. Once one exists, all must.
-    bool anyExternal = false;
-    for (const std::string& p : external) {
-        anyExternal = anyExternal || fs::is_regular_file(kRes / p);
-    }
-    int checked = 0, skipped = 0;
+    // Pictures drawn by the art tool (the portraits the hero records name) are checked like every other.
+    int checked = 0;
     for (const auto& [file, screen] : readScreens()) {
         json doc = json::parse(readText(kRes / file), nullptr, false);
         ASSERT_FALSE(doc.is_discarded()) << file;
@@ -198,18 +183,11 @@ TEST(LayoutAssets, EveryPictureAndFontALayoutNamesIsBuilt) {
         };
         fonts(doc["root"]);
         for (const std::string& p : pictures) {
-            if (external.count(p) && !anyExternal) {
-                ++skipped;
-                continue;
-            }
             EXPECT_TRUE(fs::is_regular_file(kRes / p)) << file << " names " << p;
             ++checked;
         }
     }
     EXPECT_GT(checked, 100);
-    if (skipped > 0) {
-        GTEST_SKIP() << skipped << " record pictures (portraits) are not drawn yet by the art tool";
-    }
 }
 
 int run(const std::string& cmd) {
