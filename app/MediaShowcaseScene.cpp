@@ -265,16 +265,16 @@ void MediaShowcaseScene::addBars() {
         {"bar_middle", {0.5f, 0}, {1, 0}, {200, 200}, 0, blue},
     };
     float phase = 0.0f;
-    for (const BarSpec& spec : bars) {
+    for (const BarSpec& item : bars) {
         SolidLayer* back = SolidLayer::create(Color(10, 12, 20), Size(248, 32));
-        back->setPosition(spec.at.x - 124, spec.at.y - 16);
+        back->setPosition(item.at.x - 124, item.at.y - 16);
         addChild(back);
         ProgressNode* bar =
-            ProgressNode::create(Sprite::createWithTexture(spec.picture), ProgressNode::Type::Bar);
-        bar->setName(spec.name);
-        bar->setMidpoint(spec.midpoint);
-        bar->setBarChangeRate(spec.rate);
-        bar->setPosition(spec.at);
+            ProgressNode::create(Sprite::createWithTexture(item.picture), ProgressNode::Type::Bar);
+        bar->setName(item.name);
+        bar->setMidpoint(item.midpoint);
+        bar->setBarChangeRate(item.rate);
+        bar->setPosition(item.at);
         bar->setPercentage(35.0f + phase);
         bar->runAction(RepeatForever::create(Sequence::create(
             {Progress::createFromTo(2.0f, 0.0f, 100.0f), Progress::createFromTo(2.0f, 100.0f, 0.0f)})));

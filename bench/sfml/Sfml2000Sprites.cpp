@@ -37,9 +37,9 @@ struct SfmlWorkload {
         atlas.setSmooth(true);
         specs = benchsetup::makeSprites();
         sprites.reserve(specs.size());
-        for (const benchsetup::SpriteSpec& spec : specs) {
-            int fx = (spec.frame % benchsetup::kFramesPerRow) * benchsetup::kFrameSize;
-            int fy = (spec.frame / benchsetup::kFramesPerRow) * benchsetup::kFrameSize;
+        for (const benchsetup::SpriteSpec& item : specs) {
+            int fx = (item.frame % benchsetup::kFramesPerRow) * benchsetup::kFrameSize;
+            int fy = (item.frame / benchsetup::kFramesPerRow) * benchsetup::kFrameSize;
             sf::Sprite sprite(atlas, sf::IntRect(fx, fy, benchsetup::kFrameSize, benchsetup::kFrameSize));
             sprite.setOrigin(benchsetup::kFrameSize / 2.0f, benchsetup::kFrameSize / 2.0f);
             sprites.push_back(sprite);
@@ -63,10 +63,10 @@ void BM_Sfml2000Sprites(benchmark::State& state) {
         time += benchsetup::kStepSeconds;
         float t = triangle(time);
         for (std::size_t i = 0; i < sprites.size(); ++i) {
-            const benchsetup::SpriteSpec& spec = specs[i];
-            sprites[i].setPosition(spec.x + spec.moveX * t,
-                                   benchsetup::kScreenHeight - (spec.y + spec.moveY * t));
-            sprites[i].setRotation(std::fmod(spec.degreesPerSecond * time, 360.0f));
+            const benchsetup::SpriteSpec& item = specs[i];
+            sprites[i].setPosition(item.x + item.moveX * t,
+                                   benchsetup::kScreenHeight - (item.y + item.moveY * t));
+            sprites[i].setRotation(std::fmod(item.degreesPerSecond * time, 360.0f));
         }
         target.clear(sf::Color::Black);
         for (const sf::Sprite& sprite : sprites)

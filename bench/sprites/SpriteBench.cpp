@@ -44,15 +44,15 @@ class SpriteWorkload {
         atlas.rgba = benchsetup::makeAtlas();
         texture_ = Texture::create(atlas, "bench-atlas");
         scene_ = Scene::create();
-        for (const benchsetup::SpriteSpec& spec : benchsetup::makeSprites()) {
-            float fx = static_cast<float>((spec.frame % benchsetup::kFramesPerRow) * benchsetup::kFrameSize);
-            float fy = static_cast<float>((spec.frame / benchsetup::kFramesPerRow) * benchsetup::kFrameSize);
+        for (const benchsetup::SpriteSpec& item : benchsetup::makeSprites()) {
+            float fx = static_cast<float>((item.frame % benchsetup::kFramesPerRow) * benchsetup::kFrameSize);
+            float fy = static_cast<float>((item.frame / benchsetup::kFramesPerRow) * benchsetup::kFrameSize);
             float size = static_cast<float>(benchsetup::kFrameSize);
             Sprite* sprite = Sprite::createWithFrame(
                 SpriteFrame::create(texture_.get(), Rect(fx, fy, size, size), {}, Size(size, size)));
-            sprite->setPosition(spec.x, spec.y);
-            sprite->runAction(RepeatForever::create(Rotate::createBy(1.0f, spec.degreesPerSecond)));
-            Point move{spec.moveX, spec.moveY};
+            sprite->setPosition(item.x, item.y);
+            sprite->runAction(RepeatForever::create(Rotate::createBy(1.0f, item.degreesPerSecond)));
+            Point move{item.moveX, item.moveY};
             sprite->runAction(RepeatForever::create(
                 Sequence::create({Move::createBy(1.0f, move), Move::createBy(1.0f, -move)})));
             scene_->addChild(sprite);

@@ -12,7 +12,7 @@ struct LaunchOptions {
     bool headless = false;              // --headless: SDL's offscreen video driver (EGL), no display needed
     bool noRender = false;              // --no-render: run the frame loop without drawing
     int frames = -1;                    // --frames N: stop after N frames; < 0 runs until quit
-    std::optional<std::uint64_t> seed;  // --seed N: seeds engine::Random
+    std::optional<std::uint64_t> seed;  // --seed N: starting value of engine::Random
     std::string dataDir;                // --data-dir DIR: the writable path (empty: the platform default)
     std::string scriptFile;             // --script FILE: automation script
     std::string screenshotFile;         // --screenshot FILE: PNG of the last frame drawn

@@ -551,7 +551,7 @@ void drawHall(Painter& p, double w, double h, Params& k) {
 
 // A bitmap font (text BMFont description plus one page picture beside it) of the given characters, drawn
 // with the system CJK font: a dark outline, then a vertical gradient fill.
-bool drawBitmapFont(const PictureSpec& spec, Params& k, const std::string& resDir, std::string& error) {
+bool drawBitmapFont(const PictureSpec& picture, Params& k, const std::string& resDir, std::string& error) {
     const std::string chars = k.text("chars", "0123456789");
     const double size = k.num("size", 64);
     const double outline = k.num("outline", 5);
@@ -598,10 +598,10 @@ bool drawBitmapFont(const PictureSpec& spec, Params& k, const std::string& resDi
     cairo_select_font_face(cr, "WenQuanYi Micro Hei", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, size);
     std::ostringstream fnt;
-    std::filesystem::path fntPath = std::filesystem::path(resDir) / spec.path;
-    std::filesystem::path pngName = std::filesystem::path(spec.path).filename().replace_extension(".png");
+    std::filesystem::path fntPath = std::filesystem::path(resDir) / picture.path;
+    std::filesystem::path pngName = std::filesystem::path(picture.path).filename().replace_extension(".png");
     const int base = static_cast<int>(std::round(outline + fe.ascent));
-    fnt << "info face=\"" << std::filesystem::path(spec.path).stem().string() << "\" size=" << size
+    fnt << "info face=\"" << std::filesystem::path(picture.path).stem().string() << "\" size=" << size
         << " bold=1 italic=0 charset=\"\" unicode=1 stretchH=100 smooth=1 aa=1 padding=0,0,0,0 spacing=1,1\n";
     fnt << "common lineHeight=" << cellH << " base=" << base << " scaleW=" << pageW << " scaleH=" << pageH
         << " pages=1 packed=0\n";
@@ -636,7 +636,7 @@ bool drawBitmapFont(const PictureSpec& spec, Params& k, const std::string& resDi
     std::ofstream out(fntPath, std::ios::binary);
     out << fnt.str();
     if (!ok || !out) {
-        error = spec.path + ": cannot write";
+        error = picture.path + ": cannot write";
         return false;
     }
     return true;
@@ -666,20 +666,20 @@ bool PictureBook::parse(const std::string& text, const std::string& fileName, st
                     ": expected 'STYLE PATH key=value...' with a known style";
             return false;
         }
-        PictureSpec spec{words[0], words[1], {}, no};
+        PictureSpec picture{words[0], words[1], {}, no};
         for (size_t i = 2; i < words.size(); ++i) {
             auto eq = words[i].find('=');
             if (eq == std::string::npos || eq == 0) {
                 error = fileName + ":" + std::to_string(no) + ": expected key=value, got '" + words[i] + "'";
                 return false;
             }
-            spec.props.emplace_back(words[i].substr(0, eq), words[i].substr(eq + 1));
+            picture.props.emplace_back(words[i].substr(0, eq), words[i].substr(eq + 1));
         }
-        if (has(spec.path)) {
-            error = fileName + ":" + std::to_string(no) + ": " + spec.path + " listed twice";
+        if (has(picture.path)) {
+            error = fileName + ":" + std::to_string(no) + ": " + picture.path + " listed twice";
             return false;
         }
-        pictures_.push_back(std::move(spec));
+        pictures_.push_back(std::move(picture));
     }
     return true;
 }
@@ -693,16 +693,16 @@ bool PictureBook::has(const std::string& path) const {
     return false;
 }
 
-bool PictureBook::draw(const PictureSpec& spec, const std::string& resDir, std::string& error) {
-    Params k(spec.props, "pictures.txt:" + std::to_string(spec.line) + " " + spec.path);
-    const std::string& s = spec.style;
+bool PictureBook::draw(const PictureSpec& picture, const std::string& resDir, std::string& error) {
+    Params k(picture.props, "pictures.txt:" + std::to_string(picture.line) + " " + picture.path);
+    const std::string& s = picture.style;
     if (s == "bmfont") {
-        return drawBitmapFont(spec, k, resDir, error);
+        return drawBitmapFont(picture, k, resDir, error);
     }
     double w = k.num("w", k.num("d", k.num("s", 64)));
     double h = k.num("h", w);
     if (w < 1 || h < 1 || w > 4096 || h > 4096) {
-        error = spec.path + ": size out of range";
+        error = picture.path + ": size out of range";
         return false;
     }
     cairo_surface_t* surf = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, static_cast<int>(std::ceil(w)),
@@ -734,7 +734,7 @@ bool PictureBook::draw(const PictureSpec& spec, const std::string& resDir, std::
             cairo_fill(cr);
         }
         if (!p.glyph(glyph, w / 2, h / 2, std::min(w, h) * k.num("fill", 0.9), color)) {  // NOLINT
-            error = spec.path + ": unknown glyph '" + glyph + "'";
+            error = picture.path + ": unknown glyph '" + glyph + "'";
         }
     } else if (s == "ring") {
         if (k.text("kind", "magic") == "rim") {
@@ -766,7 +766,7 @@ bool PictureBook::draw(const PictureSpec& spec, const std::string& resDir, std::
         cairo_t* pc = cairo_create(probe);
         Painter pp(pc);
         if (!pp.glyph(glyph, 2, 2, 2, color)) {
-            error = spec.path + ": unknown glyph '" + glyph + "'";
+            error = picture.path + ": unknown glyph '" + glyph + "'";
         }
         cairo_destroy(pc);
         cairo_surface_destroy(probe);
@@ -781,20 +781,20 @@ bool PictureBook::draw(const PictureSpec& spec, const std::string& resDir, std::
     cairo_status_t st = cairo_status(cr);
     cairo_destroy(cr);
     if (error.empty() && st != CAIRO_STATUS_SUCCESS) {
-        error = spec.path + ": drawing failed: " + cairo_status_to_string(st);
+        error = picture.path + ": drawing failed: " + cairo_status_to_string(st);
     }
     if (error.empty()) {
-        std::filesystem::path out = std::filesystem::path(resDir) / spec.path;
+        std::filesystem::path out = std::filesystem::path(resDir) / picture.path;
         std::error_code ec;
         std::filesystem::create_directories(out.parent_path(), ec);
         std::filesystem::path tmp = out;
         tmp += ".tmp";
         if (cairo_surface_write_to_png(surf, tmp.c_str()) != CAIRO_STATUS_SUCCESS) {
-            error = spec.path + ": cannot write";
+            error = picture.path + ": cannot write";
         } else {
             std::filesystem::rename(tmp, out, ec);
             if (ec) {
-                error = spec.path + ": cannot write";
+                error = picture.path + ": cannot write";
             }
         }
     }

@@ -23,7 +23,7 @@ class PictureBook {
     [[nodiscard]] bool has(const std::string& path) const;
 
     // Draws one picture and writes it under resDir. False with a message on a bad key or a failed write.
-    static bool draw(const PictureSpec& spec, const std::string& resDir, std::string& error);
+    static bool draw(const PictureSpec& picture, const std::string& resDir, std::string& error);
 
   private:
     std::vector<PictureSpec> pictures_;

@@ -190,8 +190,8 @@ int run(int argc, char** argv) {
         return fail(error.empty() ? "cannot read pictures.txt" : error);
     }
     if (pictures) {
-        for (const PictureSpec& spec : book.pictures()) {
-            if (!PictureBook::draw(spec, resDir.string(), error)) {
+        for (const PictureSpec& picture : book.pictures()) {
+            if (!PictureBook::draw(picture, resDir.string(), error)) {
                 return fail(error);
             }
         }
