@@ -9,13 +9,13 @@ export CCACHE_BASEDIR="$PWD"
 export SDL_AUDIODRIVER=dummy
 
 echo "== optimised build =="
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQUARRION_BUILD_TESTS=ON -DQUARRION_BUILD_BENCH=ON >/dev/null
 cmake --build build --parallel "$jobs"
 (cd build && ctest --output-on-failure --parallel "$jobs" --timeout 600)
 
 echo "== sanitizer build (address, undefined) =="
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DQUARRION_SANITIZE=ON \
-  -DQUARRION_BUILD_BENCH=OFF >/dev/null
+  -DQUARRION_BUILD_TESTS=ON -DQUARRION_BUILD_BENCH=OFF >/dev/null
 cmake --build build-asan --parallel "$jobs"
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$PWD/tests/lsan.supp:print_suppressions=0"
