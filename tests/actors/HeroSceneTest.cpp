@@ -18,12 +18,7 @@ using engine::Point;
 
 class HeroSceneTest : public ActorWorld {
   protected:
-    Image draw() {
-        renderer_.beginFrame(engine::ShowAllViewport::compute({1280, 720}, 1280, 720));
-        scene_->visit(renderer_, engine::Transform2D::identity(), engine::Color::white(), 255);
-        renderer_.render();
-        return enginetest::TestWindow::get()->readPixels();
-    }
+    Image draw() { return enginetest::drawAndRead(renderer_, *scene_); }
     // Over the hero's 62 x 160 body box at (640, 200) on screen: pixels that differ from the grey
     // background, and how much redder than green and blue they are on average.
     struct Look {

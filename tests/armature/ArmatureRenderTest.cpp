@@ -85,19 +85,9 @@ class ArmatureRender : public testing::Test {
         clearCaches();
         EXPECT_EQ(RefCounted::liveObjects(), baseline_) << "objects leaked by the test";
     }
-    static void clearCaches() {
-        SpriteFrameCache::instance().clear();
-        TextureCache::instance().clear();
-        ProgramCache::instance().clear();
-        ReleasePool::instance().drain();
-    }
-    Image draw() {
-        renderer_.beginFrame(ShowAllViewport::compute({1280, 720}, 1280, 720));
-        scene_->visit(renderer_, Transform2D::identity(), Color::white(), 255);
-        renderer_.render();
-        return window_->readPixels();
-    }
-    static std::uint32_t at(const Image& frame, int x, int y) { return frame.pixel(x, frame.height - 1 - y); }
+    static void clearCaches() { enginetest::clearRenderCaches(); }
+    Image draw() { return enginetest::drawAndRead(renderer_, *scene_); }
+    static std::uint32_t at(const Image& frame, int x, int y) { return enginetest::designPixel(frame, x, y); }
 
     Window* window_ = nullptr;
     Scene* scene_ = nullptr;

@@ -44,14 +44,9 @@ class MediaRenderTest : public testing::Test {
             scene->release();
         ReleasePool::instance().drain();
     }
-    Image draw() {
-        renderer.beginFrame(ShowAllViewport::compute({1280, 720}, 1280, 720));
-        scene->visit(renderer, Transform2D::identity(), Color::white(), 255);
-        renderer.render();
-        return window->readPixels();
-    }
+    Image draw() { return enginetest::drawAndRead(renderer, *scene); }
     // Colour at design point (x, y) (origin bottom-left), as 0xRRGGBBAA.
-    static std::uint32_t at(const Image& frame, int x, int y) { return frame.pixel(x, frame.height - 1 - y); }
+    static std::uint32_t at(const Image& frame, int x, int y) { return enginetest::designPixel(frame, x, y); }
     // Pixels inside the rectangle (design points) that differ from `background`.
     static int inkIn(const Image& frame, Rect r, std::uint32_t background = kBackground) {
         int n = 0;

@@ -56,21 +56,11 @@ class SceneRenderTest : public testing::Test {
         EXPECT_EQ(RefCounted::liveObjects(), baseline) << "objects leaked by the test";
         setLogSink({});
     }
-    static void clearCaches() {
-        SpriteFrameCache::instance().clear();
-        TextureCache::instance().clear();
-        ProgramCache::instance().clear();
-        ReleasePool::instance().drain();
-    }
+    static void clearCaches() { enginetest::clearRenderCaches(); }
     // Draws the scene and returns the framebuffer.
-    Image draw() {
-        renderer.beginFrame(ShowAllViewport::compute({1280, 720}, 1280, 720));
-        scene->visit(renderer, Transform2D::identity(), Color::white(), 255);
-        renderer.render();
-        return window->readPixels();
-    }
+    Image draw() { return enginetest::drawAndRead(renderer, *scene); }
     // Colour at design point (x, y) (origin bottom-left), as 0xRRGGBBAA.
-    static std::uint32_t at(const Image& frame, int x, int y) { return frame.pixel(x, frame.height - 1 - y); }
+    static std::uint32_t at(const Image& frame, int x, int y) { return enginetest::designPixel(frame, x, y); }
 
     Window* window = nullptr;
     Scene* scene = nullptr;

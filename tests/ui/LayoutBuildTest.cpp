@@ -77,10 +77,7 @@ class LayoutBuild : public testing::Test {
     static void clearCaches() {
         ReleasePool::instance().drain();
         LabelGlyphAtlas::instance().clear();
-        SpriteFrameCache::instance().clear();
-        TextureCache::instance().clear();
-        ProgramCache::instance().clear();
-        ReleasePool::instance().drain();
+        enginetest::clearRenderCaches();
     }
     std::int64_t baseline_ = 0;
 };

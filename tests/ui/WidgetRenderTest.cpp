@@ -48,12 +48,7 @@ class WidgetRender : public testing::Test {
         ProgramCache::instance().clear();
         ReleasePool::instance().drain();
     }
-    Image draw() {
-        renderer_.beginFrame(ShowAllViewport::compute({1280, 720}, 1280, 720));
-        scene_->visit(renderer_, Transform2D::identity(), Color::white(), 255);
-        renderer_.render();
-        return window_->readPixels();
-    }
+    Image draw() { return enginetest::drawAndRead(renderer_, *scene_); }
     // Whether the design point (x, y) is lit (not the black clear colour).
     static bool lit(const Image& frame, int x, int y) {
         return (frame.pixel(x, frame.height - 1 - y) & 0xFFFFFF00u) != 0;
