@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <string>
 
+#include "BenchContext.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/Window.h"
@@ -16,11 +17,7 @@ class ActorBenchWorld {
   public:
     ActorBenchWorld() {
         engine::setLogLevel(engine::LogLevel::Error);
-        if (!engine::Window::current()) {
-            engine::WindowSettings settings;
-            settings.headless = true;
-            engine::Window::open(settings).release();  // kept for the process, as the other benchmarks do
-        }
+        (void)benchGlContext();
         char pattern[] = "/tmp/quarrion-bench-XXXXXX";
         if (const char* made = mkdtemp(pattern))
             root_ = made;

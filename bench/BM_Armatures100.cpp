@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BenchContext.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataRegistry.h"
 #include "engine/base/Log.h"
@@ -69,14 +70,7 @@ std::string benchArmature() {
 
 void BM_Armatures100(benchmark::State& state) {
     setLogLevel(LogLevel::Error);
-    // One headless GL context per process, shared with the other benchmarks that need one. Never closed:
-    // closing it from a static destructor would run after the caches it clears are gone.
-    Window* window = Window::current();
-    if (!window) {
-        WindowSettings settings;
-        settings.headless = true;
-        window = Window::open(settings).release();
-    }
+    Window* window = benchGlContext();
     if (!window) {
         state.SkipWithError("no headless GL context");
         return;

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "BenchContext.h"
 #include "engine/base/Log.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/platform/Window.h"
@@ -110,14 +111,7 @@ std::string layoutOf200Widgets() {
 
 void BM_LayoutLoad(benchmark::State& state) {
     setLogLevel(LogLevel::Error);
-    // One headless GL context per process, shared with the other benchmarks that need one. Never closed:
-    // closing it from a static destructor would run after the caches it clears are gone.
-    Window* window = Window::current();
-    if (!window) {
-        WindowSettings settings;
-        settings.headless = true;
-        window = Window::open(settings).release();
-    }
+    Window* window = benchGlContext();
     if (!window) {
         state.SkipWithError("no headless GL context");
         return;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchContext.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/ReleasePool.h"
@@ -20,13 +21,7 @@ namespace {
 using namespace engine;
 
 bool ensureContext(benchmark::State& state) {
-    // One headless GL context per process, shared with the other benchmarks; never closed.
-    if (!Window::current()) {
-        WindowSettings settings;
-        settings.headless = true;
-        (void)Window::open(settings).release();
-    }
-    if (!Window::current()) {
+    if (!benchGlContext()) {
         state.SkipWithError("no headless GL context");
         return false;
     }
