@@ -57,7 +57,7 @@ int main(int argc, char** argv) {
         if (!options->dataDir.empty())
             files.setWritablePath(options->dataDir);
         files.addSearchPath("res");
-        return ProgressReset::run(assumeYes, std::cin, std::cout);
+        return ProgressReset::run(assumeYes, std::cin, std::cout, std::cerr);
     }
     if (mediaShowcase) {
         showcase::MediaShowcaseApplication application;

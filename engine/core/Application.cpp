@@ -19,6 +19,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/ShowAllViewport.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/AutomationDriver.h"
 
@@ -53,6 +54,10 @@ void Application::toForeground() {
     SceneRunner::instance().startFrameLoop();
 }
 void Application::beforeFrame(float) {}
+
+void Application::setOverlay(Node* node) {
+    overlay_ = node;
+}
 
 void Application::quit(int status) {
     exitStatus_ = status;
@@ -96,6 +101,8 @@ void Application::drawScene() {
     renderer_->beginFrame(viewport, Scheduler::instance().scaledTime());
     if (scene)
         scene->visit(*renderer_, Transform2D::identity(), Color::white(), 255);
+    if (overlay_)
+        overlay_->visit(*renderer_, Transform2D::identity(), Color::white(), 255);
     renderer_->render();
 }
 
@@ -145,7 +152,8 @@ int Application::run(const LaunchOptions& options) {
     runner.setDrawFunction([this](Scene&) { drawScene(); });
 
     if (!launched()) {
-        ENGINE_LOG_ERROR("app", "the application did not launch");
+        ENGINE_LOG_DEBUG("app", "the application did not launch");
+        overlay_ = nullptr;
         runner.end();
         runner.setDrawFunction({});
         window_.reset();
@@ -208,6 +216,7 @@ int Application::run(const LaunchOptions& options) {
         writeScreenshot();
     }
     ENGINE_LOG_INFO("app", "stopped after %d frames", frames);
+    overlay_ = nullptr;
     runner.end();
     runner.setDrawFunction({});
     ReleasePool::instance().drain();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/RefCounted.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/platform/Window.h"
 
@@ -12,6 +13,7 @@ union SDL_Event;
 namespace engine {
 
 class AutomationDriver;
+class Node;
 class Renderer;
 
 // The shell around the game: parses the command line, opens the window (or the headless surface), calls
@@ -44,7 +46,7 @@ class Application {
     // Before the window opens: adjust the GL context request (bits, flavour, vsync).
     virtual void configureContext(ContextAttributes& attributes);
     // The window and GL are ready: set the design resolution and run the first scene. Returning false
-    // ends the program with status 1.
+    // ends the program with status 1; the application logs why.
     virtual bool launched() = 0;
     // The window lost focus or was minimised (or a phone sent the app away). The default stops the frame
     // loop; an override should call it (or stop the loop itself) and pause sound.
@@ -69,6 +71,11 @@ class Application {
     int addEventObserver(EventObserver observer);
     void removeEventObserver(int id);
 
+    // A node drawn over every scene, in design points (a notice that must outlive scene changes). The
+    // application retains it; null removes it. It is drawn, not updated, and hears no input.
+    void setOverlay(Node* node);
+    [[nodiscard]] Node* overlay() const { return overlay_.get(); }
+
     // Draws the running scene once into the back buffer (no tick). The frame loop calls it through the
     // scene runner; a screenshot outside the loop can call it first.
     void drawScene();
@@ -84,6 +91,7 @@ class Application {
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<AutomationDriver> automation_;  // --script: runs before each frame
+    Retained<Node> overlay_;
     struct Observer {
         int id;
         EventObserver fn;
