@@ -3,7 +3,7 @@
 # benchmarks) and an AddressSanitizer + UndefinedBehaviorSanitizer build of the suite.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup-deps.sh
+bash scripts/setup-deps.sh test
 jobs=$(nproc 2>/dev/null || echo 2)
 export CCACHE_BASEDIR="$PWD"
 export SDL_AUDIODRIVER=dummy
