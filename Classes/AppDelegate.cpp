@@ -1,6 +1,7 @@
 #include "Classes/AppDelegate.h"
 
 #include "Classes/GameBLL/GameDatabase.h"
+#include "Classes/GameControls.h"
 #include "Classes/GameStateProviders.h"
 #include "Classes/UI/PurseScene.h"
 #include "engine/base/Log.h"
@@ -41,6 +42,7 @@ bool AppDelegate::launched() {
     // A missing factory copy or a failed write is logged; the first screen then shows an empty purse.
     GameDatabase::installFactoryCopy();
     GameStateProviders::registerAll();
+    GameControls::install();
 
     PurseScene* first = PurseScene::create();
     if (!first) {

@@ -29,8 +29,8 @@ class FileSystem {
 
     [[nodiscard]] bool fileExists(const std::string& nameOrPath) const;
     [[nodiscard]] bool directoryExists(const std::string& path) const;
-    // Creates the folder and its missing parents; true when it exists afterwards.
-    bool createDirectory(const std::string& path) const;
+    // Creates the folder and its missing parents (new folders get `mode`); true when it exists afterwards.
+    bool createDirectory(const std::string& path, unsigned mode = 0755) const;
     bool removeFile(const std::string& path) const;
 
     // The player's writable folder, always ending in "/": the --data-dir folder when set, else
@@ -38,6 +38,12 @@ class FileSystem {
     // cannot be created the path is still returned and writes fail with a log line.
     [[nodiscard]] std::string writablePath() const;
     void setWritablePath(const std::string& folder);
+
+    // The player's settings folder, ending in "/" (not created here): the folder given to setConfigPath,
+    // else the folder given to setWritablePath (--data-dir keeps everything of a run in one place), else
+    // $XDG_CONFIG_HOME/<app name>/, else ~/.config/<app name>/; empty when there is no home folder.
+    [[nodiscard]] std::string configPath() const;
+    void setConfigPath(const std::string& folder);
 
     // Atomic whole-file write: a temporary file in the same folder, write, flush, fsync, rename over the
     // target. On any failure the old file is left byte for byte and false is returned.
@@ -58,6 +64,8 @@ class FileSystem {
     std::vector<std::string> searchPaths_;
     std::string basePath_;
     mutable std::string writablePath_;
+    bool writablePathChosen_ = false;
+    std::string configPath_;
     WriteFaultHook faultHook_;
 };
 
