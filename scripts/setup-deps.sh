@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  build-essential cmake ninja-build ccache pkg-config clang
+  build-essential cmake ninja-build ccache pkg-config clang libclang-rt-14-dev
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libgl-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri mesa-utils
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
