@@ -39,8 +39,11 @@ bool AppDelegate::launched() {
     engine::TextureCache::instance().setPathResolver(resourcePath);
     engine::ProgramCache::instance().setPathResolver(resourcePath);
 
-    // A missing factory copy or a failed write is logged; the first screen then shows an empty purse.
-    GameDatabase::installFactoryCopy();
+    GameDatabase::removeStaleTemporaries();
+    // A missing factory copy or a failed write is logged; the first screen then shows an empty purse. A
+    // factory copy with damaged records is a broken build: the game does not start.
+    if (GameDatabase::installFactoryCopy() == GameDatabase::Bootstrap::FactoryDamaged)
+        return false;
     GameStateProviders::registerAll();
     GameControls::install();
 
