@@ -28,7 +28,7 @@ void AppDelegate::configureContext(engine::ContextAttributes& attributes) {
     attributes.stencilBits = 8;
 }
 
-bool AppDelegate::launched() {
+void AppDelegate::prepare() {
     engine::SceneRunner& runner = engine::SceneRunner::instance();
     // The view already exists (the shell made it); only the design area is set here.
     runner.setDesignResolution({1280.0f, 720.0f}, engine::ResolutionPolicy::ShowAll);
@@ -41,13 +41,16 @@ bool AppDelegate::launched() {
     // A missing factory copy or a failed write is logged; the first screen then shows an empty purse.
     GameDatabase::installFactoryCopy();
     GameStateProviders::registerAll();
+}
 
+bool AppDelegate::launched() {
+    prepare();
     PurseScene* first = PurseScene::create();
     if (!first) {
         ENGINE_LOG_ERROR("app", "the first screen could not be built");
         return false;
     }
-    runner.runWithScene(first);
+    engine::SceneRunner::instance().runWithScene(first);
     return true;
 }
 

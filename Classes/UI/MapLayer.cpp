@@ -9,7 +9,9 @@ MapLayer* MapLayer::create(engine::Size size) {
     auto* layer = new (std::nothrow) MapLayer();
     if (!layer)
         return nullptr;
-    if (!layer->init({0, 0, 0, 0}, size)) {
+    // White at full opacity: the layer's displayed colour and opacity reach the battle objects on it, so
+    // nothing tints or fades them; the fill itself is never drawn.
+    if (!layer->init({255, 255, 255, 255}, size)) {
         delete layer;
         return nullptr;
     }
@@ -39,3 +41,5 @@ int MapLayer::tileBackground(const std::string& picture) {
     }
     return count;
 }
+
+void MapLayer::draw(engine::Renderer& /*renderer*/, const engine::Transform2D& /*world*/) {}

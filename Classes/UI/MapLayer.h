@@ -21,6 +21,8 @@ class MapLayer : public engine::SolidLayer {
     // Tiles `picture` from x = 0 to past the layer's width, every odd tile mirrored so neighbours join.
     // Returns the number of tiles; 0 (logged) when the picture cannot be loaded or has no width.
     int tileBackground(const std::string& picture);
+    // The fill is transparent: nothing of the layer itself is drawn, only its children.
+    void draw(engine::Renderer& renderer, const engine::Transform2D& world) override;
 
   protected:
     MapLayer() = default;
