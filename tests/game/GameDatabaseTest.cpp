@@ -7,7 +7,7 @@
 #include "Classes/GameBLL/PlayerBLL.h"
 #include "Classes/GameBLL/PlayerModelBLL.h"
 #include "Classes/GameBLL/SkillModelBLL.h"
-#include "TempDatabase.h"
+#include "support/TempDatabase.h"
 
 namespace {
 
