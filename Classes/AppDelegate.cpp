@@ -29,7 +29,7 @@ void AppDelegate::configureContext(engine::ContextAttributes& attributes) {
     attributes.stencilBits = 8;
 }
 
-bool AppDelegate::launched() {
+bool AppDelegate::prepare() {
     engine::SceneRunner& runner = engine::SceneRunner::instance();
     // The view already exists (the shell made it); only the design area is set here.
     runner.setDesignResolution({1280.0f, 720.0f}, engine::ResolutionPolicy::ShowAll);
@@ -46,13 +46,18 @@ bool AppDelegate::launched() {
         return false;
     GameStateProviders::registerAll();
     GameControls::install();
+    return true;
+}
 
+bool AppDelegate::launched() {
+    if (!prepare())
+        return false;
     PurseScene* first = PurseScene::create();
     if (!first) {
         ENGINE_LOG_ERROR("app", "the first screen could not be built");
         return false;
     }
-    runner.runWithScene(first);
+    engine::SceneRunner::instance().runWithScene(first);
     return true;
 }
 
