@@ -8,6 +8,7 @@
 #include "Classes/GameObject/HeroBase.h"
 #include "YvLib/YvLoadingBarFromTo.h"
 #include "YvLib/YvProgressTo.h"
+#include "YvLib/YvStringHelper.h"
 #include "engine/actions/Callback.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/RemoveSelf.h"
@@ -380,7 +381,7 @@ void GameUILayer::setBatterTips(int count) {
         return;
     comboNode_->stopAllActions();
     comboNode_->setVisible(true);
-    setLabelText(comboLabel_, "*" + std::to_string(count));
+    setLabelText(comboLabel_, YvStringHelper::prefixed("*", count));
     engine::Timeline* timeline = engine::LayoutReader::createTimeline("ComboLayer.csb");
     if (!timeline)
         return;
