@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev libsdl2-mixer-dev
   libgl-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri mesa-utils
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  libcairo2-dev libmp3lame-dev fonts-wqy-microhei
+  libcairo2-dev libmp3lame-dev fonts-wqy-microhei libcli11-dev
   xvfb xauth libsfml-dev
 )
 
