@@ -70,7 +70,7 @@ void AppDelegate::configureContext(engine::ContextAttributes& attributes) {
     attributes.stencilBits = 8;
 }
 
-bool AppDelegate::launched() {
+bool AppDelegate::prepare() {
     engine::SceneRunner& runner = engine::SceneRunner::instance();
     // The view already exists (the shell made it); only the design area is set here.
     runner.setDesignResolution({1280.0f, 720.0f}, engine::ResolutionPolicy::ShowAll);
@@ -86,10 +86,17 @@ bool AppDelegate::launched() {
     // Without a usable save folder the game still runs, on the factory progress held in memory, and says
     // on screen that nothing is saved (the folder's problem was logged once when it was checked).
     bool saving = files.isWritable();
-    if (saving && GameDatabase::installFactoryCopy() == GameDatabase::Bootstrap::WriteFailed) {
-        ENGINE_LOG_ERROR("app", "the progress cannot be written to %s; progress is kept in memory only",
-                         GameDatabase::path().c_str());
-        saving = false;
+    if (saving) {
+        GameDatabase::removeStaleTemporaries();
+        // A factory copy with damaged records is a broken build: the game does not start.
+        const GameDatabase::Bootstrap bootstrap = GameDatabase::installFactoryCopy();
+        if (bootstrap == GameDatabase::Bootstrap::FactoryDamaged)
+            return false;
+        if (bootstrap == GameDatabase::Bootstrap::WriteFailed) {
+            ENGINE_LOG_ERROR("app", "the progress cannot be written to %s; progress is kept in memory only",
+                             GameDatabase::path().c_str());
+            saving = false;
+        }
     }
     if (!saving) {
         if (!GameDatabase::useMemoryCopy())
@@ -101,13 +108,18 @@ bool AppDelegate::launched() {
         return nlohmann::json{{"saved", !GameDatabase::isInMemory()}};
     });
     GameControls::install();
+    return true;
+}
 
+bool AppDelegate::launched() {
+    if (!prepare())
+        return false;
     PurseScene* first = PurseScene::create();
     if (!first) {
         ENGINE_LOG_ERROR("app", "the first screen could not be built");
         return false;
     }
-    runner.runWithScene(first);
+    engine::SceneRunner::instance().runWithScene(first);
     return true;
 }
 

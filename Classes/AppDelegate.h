@@ -22,6 +22,12 @@ class AppDelegate : public engine::Application {
     void toBackground() override;
     void toForeground() override;
 
+  protected:
+    // Everything launched() does before the first screen: design area, frame interval, search paths, the
+    // game database on the first run, the automation state providers, the controls. False when the game
+    // cannot start (a broken factory copy).
+    [[nodiscard]] bool prepare();
+
   private:
     static bool resourcesPresent();
     void showUnsavedNotice();

@@ -1,8 +1,10 @@
 #include "engine/platform/FileSystem.h"
 
 #include <SDL.h>
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -306,7 +308,62 @@ bool FileSystem::writeFileAtomic(const std::string& path, const void* data, std:
         ::unlink(temp.c_str());
         return false;
     }
+    syncFolderOf(path);
     return true;
+}
+
+bool FileSystem::syncFolderOf(const std::string& path) const {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    bool ok = !(faultHook_ && !faultHook_("syncdir", path));
+    if (ok) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ok = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (!ok) {
+        ENGINE_LOG_WARN("files",
+                        "%s is written but its folder could not be synced; a power loss now may bring back "
+                        "the old file",
+                        path.c_str());
+    }
+    return ok;
+}
+
+int FileSystem::removeStaleTemporaries(const std::string& folder) const {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    const std::string prefix = withSlash(folder);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const std::size_t mark = name.rfind(".tmp");
+        if (mark == std::string::npos || mark == 0)
+            continue;
+        const std::string digits = name.substr(mark + 4);
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const long pid = std::strtol(digits.c_str(), nullptr, 10);
+        // A write of this process or of another running one may be in progress.
+        if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)
+            continue;
+        const std::string path = prefix + name;
+        if (!statIs(path, S_IFREG))
+            continue;
+        if (::unlink(path.c_str()) == 0) {
+            ++removed;
+        } else {
+            ENGINE_LOG_WARN("files", "cannot remove the stale temporary file %s: %s", path.c_str(),
+                            std::strerror(errno));
+        }
+    }
+    ::closedir(dir);
+    if (removed > 0)
+        ENGINE_LOG_INFO("files", "removed %d stale temporary file(s) from %s", removed, prefix.c_str());
+    return removed;
 }
 
 }  // namespace engine

@@ -56,16 +56,27 @@ class FileSystem {
     [[nodiscard]] static std::string defaultConfigPath();
     void setConfigPath(const std::string& folder);
 
-    // Atomic whole-file write: a temporary file in the same folder, write, flush, fsync, rename over the
-    // target. On any failure the old file is left byte for byte and false is returned.
+    // Atomic whole-file write: a temporary file "<path>.tmp<pid>" in the same folder, write, fsync, rename
+    // over the target, then fsync of the folder so that the new name survives a power loss. On any
+    // failure up to the rename the old file is left byte for byte and false is returned. A failed folder
+    // sync is logged and does not undo the write (the new file is in place and readable): true.
     bool writeFileAtomic(const std::string& path, const void* data, std::size_t size) const;
     bool writeFileAtomic(const std::string& path, std::string_view data) const {
         return writeFileAtomic(path, data.data(), data.size());
     }
 
-    // Test hook: called before each stage of an atomic write ("open", "write", "sync", "rename") and before
-    // the writable folder's check ("probe"); returning false makes that stage fail as if the system call
-    // had (with EACCES for the probe).
+    // Makes a rename or a new file in the folder holding `path` durable (fsync of the folder). False,
+    // logged, when the folder cannot be opened or synced.
+    bool syncFolderOf(const std::string& path) const;
+
+    // Removes the temporary files an interrupted atomic write leaves in `folder` ("NAME.tmp<pid>", regular
+    // files only), except those of this process and of any other process still running. Returns how many
+    // were removed.
+    int removeStaleTemporaries(const std::string& folder) const;
+
+    // Test hook: called before each stage of an atomic write ("open", "write", "sync", "rename",
+    // "syncdir") and before the writable folder's check ("probe"); returning false makes that stage fail
+    // as if the system call had (with EACCES for the probe).
     using WriteFaultHook = std::function<bool(const std::string& stage, const std::string& path)>;
     void setWriteFaultHook(WriteFaultHook hook) { faultHook_ = std::move(hook); }
 
