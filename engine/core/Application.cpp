@@ -10,12 +10,14 @@
 #include <thread>
 
 #include "engine/audio/AudioPlayer.h"
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/SdlInput.h"
+#include "engine/platform/CommandLine.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShowAllViewport.h"
@@ -76,14 +78,10 @@ void Application::removeEventObserver(int id) {
 }
 
 int Application::run(int argc, char** argv) {
-    std::string error;
-    std::optional<LaunchOptions> parsed = LaunchOptions::parse(argc, argv, error);
-    if (!parsed) {
-        bool help = error == LaunchOptions::usage();
-        std::fprintf(help ? stdout : stderr, "%s\n", error.c_str());
-        return help ? 0 : 2;
-    }
-    return run(*parsed);
+    CommandLine line(appIdentity().name, appIdentity().title, "");
+    if (const std::optional<int> status = line.parse(argc, argv))
+        return *status;
+    return run(line.options());
 }
 
 void Application::updateSizes() {
@@ -126,8 +124,21 @@ int Application::run(const LaunchOptions& options) {
     if (!options_.dataDir.empty())
         FileSystem::instance().setWritablePath(options_.dataDir);
 
+    if (!options_.screenshotFile.empty()) {
+        // Found out now rather than after the whole run.
+        const auto slash = options_.screenshotFile.rfind('/');
+        const std::string folder =
+            slash == std::string::npos ? "." : options_.screenshotFile.substr(0, slash + 1);
+        if (!FileSystem::instance().directoryExists(folder)) {
+            ENGINE_LOG_ERROR("app", "--screenshot %s: the folder %s does not exist",
+                             options_.screenshotFile.c_str(), folder.c_str());
+            return 1;
+        }
+    }
+
     WindowSettings settings;
     settings.headless = options_.headless;
+    settings.fullscreen = options_.fullscreen;
     settings.width = options_.windowWidth;
     settings.height = options_.windowHeight;
     configureContext(settings.context);
@@ -247,6 +258,17 @@ void Application::handleEvent(const SDL_Event& event) {
     switch (event.type) {
         case SDL_QUIT:
             quit(exitStatus_);
+            break;
+        case SDL_KEYDOWN:
+            // F11, or Alt+Enter: full screen on and off (a window only).
+            if (!event.key.repeat && window_ && !options_.headless &&
+                (event.key.keysym.scancode == SDL_SCANCODE_F11 ||
+                 ((event.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                   event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+                  (event.key.keysym.mod & KMOD_ALT) != 0))) {
+                if (window_->setFullscreen(!window_->isFullscreen()))
+                    updateSizes();
+            }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             goToBackground();

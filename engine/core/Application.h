@@ -16,8 +16,12 @@ class AutomationDriver;
 class Node;
 class Renderer;
 
-// The shell around the game: parses the command line, opens the window (or the headless surface), calls
-// the application's hooks and runs the frame loop until quit.
+// The shell around the game: opens the window (or the headless surface), calls the application's hooks
+// and runs the frame loop until quit. run(argc, argv) reads the shell's options alone (CommandLine);
+// programs with options of their own parse with a CommandLine and call run(options).
+//
+// Before the window opens, a --screenshot file whose folder does not exist ends the run with status 1.
+// In a window, F11 or Alt+Enter turns full screen on and off (--fullscreen starts in it).
 //
 // Each frame: SDL events go to the event observers (input dispatch) and to the window handling here; one
 // finished asynchronous texture load is delivered; beforeFrame() runs; the automation script (--script)
