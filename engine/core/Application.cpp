@@ -235,6 +235,17 @@ int Application::run(const LaunchOptions& options) {
     }
     if (failed)
         exitStatus_ = kUnexpectedErrorStatus;
+    // A script that did not reach its end did not pass, whatever stopped it.
+    if (automation_ && !automation_->isDone()) {
+        const bool limit = options_.frames >= 0 && frames >= options_.frames;
+        automation_->runner().cutShort(limit ? "--frames " + std::to_string(options_.frames) + " reached"
+                                       : windowClosed_ ? "the window was closed"
+                                                       : "the program quit");
+        exitStatus_ = automation_->exitCode();
+    } else if (automation_ && automation_->runner().status() == AutomationRunner::Status::Finished) {
+        std::fprintf(stderr, "%s\n", automation_->runner().summary().c_str());
+        std::fflush(stderr);
+    }
     // Quit through an event (window closed) or --frames 0: the last shown frame is gone, draw it again.
     if (!failed && !screenshotTaken && !options_.screenshotFile.empty()) {
         drawScene();
@@ -257,6 +268,7 @@ void Application::handleEvent(const SDL_Event& event) {
         observers_[i].fn(event);
     switch (event.type) {
         case SDL_QUIT:
+            windowClosed_ = true;
             quit(exitStatus_);
             break;
         case SDL_KEYDOWN:

@@ -27,7 +27,8 @@ class Renderer;
 // finished asynchronous texture load is delivered; beforeFrame() runs; the automation script (--script)
 // runs its commands due; the scene runner ticks, draws the running scene through the renderer (unless
 // --no-render) and drains the release pool; the script's screenshots are written; the frame is shown.
-// The script's end quits with its exit status (docs/automation.md).
+// The script's end quits with its exit status (docs/automation.md); a run that stops before the script's
+// end (--frames, the window closed) fails with "FILE:LINE: script ended at LINE of N".
 //
 // Sound: the audio device opens unless --mute, or headless without --audio (the silent backend then
 // records what is played).
@@ -106,6 +107,7 @@ class Application {
     int nextObserverId_ = 1;
     bool background_ = false;
     bool quit_ = false;
+    bool windowClosed_ = false;
     int exitStatus_ = 0;
 };
 
