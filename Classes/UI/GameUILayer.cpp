@@ -431,6 +431,8 @@ void GameUILayer::setButtonProgressTimer(engine::Button* button, float seconds, 
     dial->setPosition(size.width * 0.5f, size.height * 0.5f);
     dial->setPercentage(startPercent);
     dial->setTag(kCooldownTag);
+    // The dial and its green countdown keep their own colours over the red of the cooling button.
+    dial->setCascadeColor(false);
     button->addChild(dial);
     engine::TextWidget* countdown = engine::TextWidget::create("", "", 24.0f);
     if (countdown) {
