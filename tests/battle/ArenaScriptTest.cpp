@@ -20,8 +20,8 @@ struct ArenaRun {
 
 ArenaRun runArena(const std::string& arguments) {
     const std::string err = testing::TempDir() + "arena_run_" + std::to_string(getpid()) + ".txt";
-    const std::string command = std::string(QUARRION_BINARY_DIR) + "/quarrion --headless --seed 1 " + arguments +
-                                " 2>" + err + " >/dev/null";
+    const std::string command = std::string(QUARRION_BINARY_DIR) + "/quarrion --headless --seed 1 " +
+                                arguments + " 2>" + err + " >/dev/null";
     const int status = std::system(command.c_str());
     std::ifstream in(err);
     std::stringstream text;

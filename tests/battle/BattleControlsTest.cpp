@@ -63,8 +63,8 @@ TEST_F(BattleControlsTest, SkillButtonsCountOnlyFromIdleOrRunAndStartTheirCooldo
         bool accepted;
     };
     const Case cases[] = {
-        {GameEnum::Attack, false}, {GameEnum::Skill, false}, {GameEnum::Hurt, false},
-        {GameEnum::KnockedDown, false}, {GameEnum::None, false}, {GameEnum::Idle, true},
+        {GameEnum::Attack, false},      {GameEnum::Skill, false}, {GameEnum::Hurt, false},
+        {GameEnum::KnockedDown, false}, {GameEnum::None, false},  {GameEnum::Idle, true},
         {GameEnum::Run, true},
     };
     engine::Button* skill2 = hud()->skillButton(1);
