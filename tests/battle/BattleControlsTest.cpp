@@ -63,8 +63,8 @@ TEST_F(BattleControlsTest, SkillButtonsCountOnlyFromIdleOrRunAndStartTheirCooldo
         bool accepted;
     };
     const Case cases[] = {
-        {GameEnum::Attack, false}, {GameEnum::Skill, false}, {GameEnum::Hurt, false},
-        {GameEnum::KnockedDown, false}, {GameEnum::None, false}, {GameEnum::Idle, true},
+        {GameEnum::Attack, false},      {GameEnum::Skill, false}, {GameEnum::Hurt, false},
+        {GameEnum::KnockedDown, false}, {GameEnum::None, false},  {GameEnum::Idle, true},
         {GameEnum::Run, true},
     };
     engine::Button* skill2 = hud()->skillButton(1);
@@ -159,6 +159,23 @@ TEST_F(BattleControlsTest, SwitchingRestartsTheNewHerosCooldownDialsWhereTheySta
     EXPECT_FALSE(skill1->isTouchEnabled());
     EXPECT_EQ(hud()->skillButton(1)->childByTag(GameUILayer::kCooldownTag), nullptr);
     EXPECT_TRUE(runUntil([skill1] { return skill1->isTouchEnabled(); }, 3.2f));
+}
+
+TEST_F(BattleControlsTest, AButtonOfNoSkillAndMissingWidgetsAreSkipped) {
+    hero(0)->setBodyState(GameEnum::Idle);
+    engine::Button* stray = engine::Button::create();
+    stray->setTag(7);  // no skill: type 0
+    hud()->skillAttack_ButtonOnTouch(stray, 0);
+    EXPECT_EQ(buttons(), 0u);
+    EXPECT_EQ(stray->childByTag(GameUILayer::kCooldownTag), nullptr) << "no cooldown for no skill";
+    // Handlers without their widget still keep the button set right.
+    hud()->Button_left_BtnOnTouch(nullptr, 0);
+    EXPECT_EQ(buttons(), bit(AttackButtonMoveLeft));
+    hud()->updateDirection({5.0f, 5.0f}, 3);
+    EXPECT_EQ(buttons(), 0u);
+    hud()->setButtonProgressTimer(nullptr, 1.0f, 0.0f);
+    hud()->skillAttack_ButtonOnTouch(nullptr, 0);
+    EXPECT_EQ(buttons(), 0u);
 }
 
 TEST(BattleControlsTable, KeyNamesMatchInAnyCaseAndUnboundOnesGiveNothing) {

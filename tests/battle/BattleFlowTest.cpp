@@ -4,8 +4,8 @@
 
 #include "BattleWorld.h"
 #include "Classes/GameObject/MovementName.h"
-#include "engine/ui/TextWidget.h"
 #include "engine/ui/LayoutReader.h"
+#include "engine/ui/TextWidget.h"
 
 namespace {
 
