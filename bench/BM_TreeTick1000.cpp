@@ -1,0 +1,194 @@
+// BM_TreeTick1000: 1000 ticks of the hero behaviour tree, reported per tick. One tick is HeroAI::update, what
+// a hero runs every frame: fill the input record, evaluate and tick the tree, apply the output record (body
+// state changes play movements on the real armature). The heroes are loaded with the headless GL context,
+// but nothing is drawn and the armatures are not advanced: the ends of movements that the animation would
+// report are raised by the script at fixed ticks instead.
+//
+// Arg 0: the player's hero, scripted over 240 ticks: walk right, let go (idle), one skill, hold attack.
+// Arg 1: the companion, moved every 60 ticks between: an enemy in reach (attack, random skills), an enemy
+// nearby (run to it), the leader far (follow), the leader near (idle).
+//
+// Counters: time per tick, and heap allocations per tick (operator new calls during the measured loop).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "ActorBenchWorld.h"
+#include "Classes/AI/HeroAI.h"
+#include "Classes/GameBLL/EnemyModelBLL.h"
+#include "Classes/GameBLL/GameBLL.h"
+#include "Classes/GameBLL/GameDatabase.h"
+#include "Classes/GameBLL/HeroModelBLL.h"
+#include "Classes/GameBLL/SkillModelBLL.h"
+#include "Classes/GameObject/EnemyBase.h"
+#include "Classes/GameObject/HeroBase.h"
+#include "engine/armature/Armature.h"
+#include "engine/armature/ArmatureDataRegistry.h"
+#include "engine/base/Random.h"
+#include "engine/base/ReleasePool.h"
+#include "engine/core/SceneRunner.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/Scene.h"
+
+// Every allocation of the bench program is counted; the count is read around the measured loop only.
+namespace {
+std::atomic<long> g_allocations{0};
+}
+
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) {
+    return operator new(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    return std::malloc(size ? size : 1);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+// The replaced deletes free what the replaced news took from malloc; GCC cannot see the pairing once the
+// standard library's own calls are inlined into them.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+#pragma GCC diagnostic pop
+
+namespace {
+
+constexpr int kTicks = 1000;
+constexpr float kFrame = 1.0f / 60.0f;
+
+HeroBase* makeHero(engine::Scene* scene, int index, engine::Point at) {
+    HeroModelBLL* heroes = HeroModelBLL::create(GameDatabase::path());
+    SkillModelBLL* skills = SkillModelBLL::create(GameDatabase::path());
+    HeroBase* hero = HeroBase::create();
+    hero->setSkills(skills->getHeroSkills(index));
+    hero->loadData(heroes->getHero(index));
+    hero->setInitPosition(at);
+    scene->addChild(hero);
+    return hero;
+}
+
+// What the armature would report at the end of the hero's current movement.
+void endMovement(HeroBase* hero) {
+    if (engine::Armature* armature = hero->getArmature())
+        hero->animateFinish(armature->animation().currentMovementName());
+}
+
+// One scripted tick of the player's hero (`t` counts ticks).
+void playerTick(GameBLL* battle, HeroBase* hero, int t) {
+    switch (t % 240) {
+        case 0:
+            battle->pressButton(7);
+            break;
+        case 60:
+            battle->cancelButton(7);
+            break;
+        case 120:
+            battle->pressButton(3);
+            break;
+        case 180:
+            endMovement(hero);  // the skill ends
+            battle->pressButton(1);
+            break;
+        case 239:
+            battle->cancelButton(1);
+            endMovement(hero);
+            break;
+        default:
+            break;
+    }
+    hero->getAI()->update(kFrame);
+}
+
+// One scripted tick of the companion: the leader stands at 1000, the enemy at 2000.
+void companionTick(HeroBase* hero, int t) {
+    const int phase = t % 240;
+    if (phase % 60 == 0) {
+        const float x[] = {1950.0f, 1600.0f, 600.0f, 900.0f};
+        hero->setPositionX(x[phase / 60]);
+    }
+    if (phase % 30 == 29 && hero->getBodyState() != GameEnum::None)
+        endMovement(hero);  // attacks, skills and runs end now and then
+    hero->getAI()->update(kFrame);
+}
+
+void BM_TreeTick1000(benchmark::State& state) {
+    ActorBenchWorld world;
+    if (!world.ready()) {
+        state.SkipWithError("no headless GL context or writable folder");
+        return;
+    }
+    engine::Random::seed(1);
+    engine::Scene* scene = engine::Scene::create();
+    engine::SceneRunner::instance().runWithScene(scene);
+    GameBLL* battle = GameBLL::instance();
+    HeroBase* leader = makeHero(scene, 0, {1000.0f, 128.0f});
+    battle->setMainHero(leader);
+    leader->setMainHero(true);
+    HeroBase* companion = makeHero(scene, 0, {900.0f, 128.0f});  // reach 150: attacks only from 1950
+    EnemyModelBLL* enemies = EnemyModelBLL::create(GameDatabase::path());
+    EnemyBase* enemy = EnemyBase::create();
+    enemy->loadData(enemies->getEnemy(0));
+    enemy->puton({2000.0f, 128.0f});
+    scene->addChild(enemy);
+    battle->addEnemy(enemy);
+    const bool player = state.range(0) == 0;
+    engine::SceneRunner::instance().runFrame(0.0f);
+
+    long allocations = 0;
+    int t = 0;
+    for (auto _ : state) {
+        const long before = g_allocations.load(std::memory_order_relaxed);
+        for (int i = 0; i < kTicks; ++i, ++t) {
+            if (player)
+                playerTick(battle, leader, t);
+            else
+                companionTick(companion, t);
+        }
+        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        // The events handed to the heroes are released at the end of a frame.
+        state.PauseTiming();
+        engine::ReleasePool::instance().drain();
+        state.ResumeTiming();
+    }
+    const double ticks = static_cast<double>(state.iterations()) * kTicks;
+    state.counters["per_tick"] =
+        benchmark::Counter(ticks, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["allocs_per_tick"] = static_cast<double>(allocations) / ticks;
+
+    battle->cancelButton(1);
+    battle->cancelButton(7);
+    engine::SceneRunner::instance().end();
+    GameBLL::destory();
+    engine::ArmatureDataRegistry::instance().clear();
+    engine::SpriteFrameCache::instance().clear();
+    engine::ReleasePool::instance().drain();
+}
+BENCHMARK(BM_TreeTick1000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
