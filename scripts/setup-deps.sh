@@ -19,7 +19,7 @@ play_packages=(
 # GoogleTest, Google Benchmark, clang for the fuzzers, Xvfb for the windowed runs, SFML for one
 # comparison benchmark, glxinfo.
 test_packages=(
-  libgtest-dev libgmock-dev libbenchmark-dev clang
+  libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
   xvfb xauth libsfml-dev mesa-utils
 )
 

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-#include "render/TestWindow.h"
+#include "support/TestWindow.h"
 
 int main(int argc, char** argv) {
     // Tests never open a real window or audio device.
@@ -10,6 +10,6 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
-    enginetest::TestWindow::close();
+    testsupport::TestWindow::close();
     return result;
 }

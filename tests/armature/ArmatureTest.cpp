@@ -11,8 +11,8 @@
 #include "engine/core/SceneRunner.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Scene.h"
-#include "tests/armature/LogCapture.h"
-#include "tests/armature/ReadFile.h"
+#include "support/LogCapture.h"
+#include "support/ReadFile.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 #include "engine/scene/SolidLayer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
-#include "render/TempDir.h"
-#include "render/TestWindow.h"
+#include "support/TempFolder.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ Image makeImage(int w, int h, F colour) {
 class SceneRenderTest : public testing::Test {
   protected:
     void SetUp() override {
-        window = enginetest::TestWindow::get();
+        window = testsupport::TestWindow::get();
         ASSERT_NE(window, nullptr);
         clearCaches();
         baseline = RefCounted::liveObjects();
@@ -59,11 +59,13 @@ class SceneRenderTest : public testing::Test {
         EXPECT_EQ(RefCounted::liveObjects(), baseline) << "objects leaked by the test";
         setLogSink({});
     }
-    static void clearCaches() { enginetest::clearRenderCaches(); }
+    static void clearCaches() { testsupport::clearRenderCaches(); }
     // Draws the scene and returns the framebuffer.
-    Image draw() { return enginetest::drawAndRead(renderer, *scene); }
+    Image draw() { return testsupport::drawAndRead(renderer, *scene); }
     // Colour at design point (x, y) (origin bottom-left), as 0xRRGGBBAA.
-    static std::uint32_t at(const Image& frame, int x, int y) { return enginetest::designPixel(frame, x, y); }
+    static std::uint32_t at(const Image& frame, int x, int y) {
+        return testsupport::designPixel(frame, x, y);
+    }
 
     Window* window = nullptr;
     Scene* scene = nullptr;
@@ -86,7 +88,7 @@ TEST_F(SceneRenderTest, RedSolidLayerAndAShaderTintedSprite) {
 
     // The tint from docs/formats/shaders.md, on a white picture coloured blue by the node:
     // c = (0, 0, 1, 1); mix(c.rgb, (1, 0, 0), 0.6) = (0.6, 0, 0.4).
-    std::string shader = enginetest::tempDir() + "doc_tint.fsh";
+    std::string shader = testsupport::tempDir() + "doc_tint.fsh";
     std::ofstream(shader) << "void main() {\n"
                              "    vec4 c = texture2D(u_texture, v_texCoord) * v_color;\n"
                              "    gl_FragColor = vec4(mix(c.rgb, vec3(c.a, 0.0, 0.0), 0.6), c.a);\n"
@@ -100,7 +102,7 @@ TEST_F(SceneRenderTest, RedSolidLayerAndAShaderTintedSprite) {
     scene->addChild(tinted);
 
     // A per-sprite uniform: the same program with two different values in one frame.
-    std::string mixer = enginetest::tempDir() + "uniform_tint.fsh";
+    std::string mixer = testsupport::tempDir() + "uniform_tint.fsh";
     std::ofstream(mixer) << "uniform vec3 u_tint;\n"
                             "void main() {\n"
                             "    vec4 c = texture2D(u_texture, v_texCoord) * v_color;\n"
@@ -218,7 +220,7 @@ TEST_F(SceneRenderTest, SpritesWhollyOffScreenAreSkippedAndPartlyVisibleOnesDraw
 
 TEST_F(SceneRenderTest, SheetFramesKeepTheirUntrimmedSizeAndOffset) {
     // A 16x8 picture: red 2x2 block at the top-left, the rest transparent.
-    std::string dir = enginetest::tempDir();
+    std::string dir = testsupport::tempDir();
     ASSERT_TRUE(makeImage(16, 8, [](int x, int y) {
                     return x < 2 && y < 2 ? 0xFF0000FFu : 0u;
                 }).savePng(dir + "trim_sheet.png"));
@@ -270,7 +272,7 @@ TEST_F(SceneRenderTest, MissingPicturesSheetsAndFramesGiveNullWithTheirNames) {
     EXPECT_EQ(SpriteFrameCache::instance().addSheet("gone/sheet.plist"), 0);
     EXPECT_TRUE(logged("gone/sheet.plist"));
 
-    std::string dir = enginetest::tempDir();
+    std::string dir = testsupport::tempDir();
     std::ofstream(dir + "no_picture.plist") << "<plist><dict><key>texture</key><string>absent.png</string>"
                                                "<key>frames</key><dict/></dict></plist>";
     EXPECT_EQ(SpriteFrameCache::instance().addSheet(dir + "no_picture.plist"), 0);

@@ -5,12 +5,12 @@
 
 #include "ArmaturePreview.h"
 #include "Character.h"
-#include "DesignTable.h"
 #include "HumanoidRig.h"
 #include "Icons.h"
 #include "MovementLibrary.h"
 #include "Output.h"
 #include "SheetPacker.h"
+#include "tools/dbcommon/DesignTableCells.h"
 
 namespace {
 
@@ -158,7 +158,7 @@ bool writeRecordPictures(const Output& out, const std::string& artDir, const std
     Style st;
     st.outline = 3;
     if (group == "heroes") {
-        DesignTable heroes, actions;
+        DesignTableCells heroes, actions;
         if (!heroes.load(designDir + "/hero.txt", error) ||
             !actions.load(designDir + "/actionfile.txt", error))
             return false;
@@ -191,7 +191,7 @@ bool writeRecordPictures(const Output& out, const std::string& artDir, const std
     }
     if (group == "icon") {
         // The program's icon for desktops: the first hero's battle portrait at the usual theme sizes.
-        DesignTable heroes, actions;
+        DesignTableCells heroes, actions;
         if (!heroes.load(designDir + "/hero.txt", error) ||
             !actions.load(designDir + "/actionfile.txt", error))
             return false;
@@ -213,7 +213,7 @@ bool writeRecordPictures(const Output& out, const std::string& artDir, const std
         return true;
     }
     if (group == "skills") {
-        DesignTable skills;
+        DesignTableCells skills;
         if (!skills.load(designDir + "/skill.txt", error))
             return false;
         for (size_t r = 0; r < skills.rows(); ++r) {
@@ -236,7 +236,7 @@ bool writeRecordPictures(const Output& out, const std::string& artDir, const std
         return true;
     }
     if (group == "equipment") {
-        DesignTable weapons;
+        DesignTableCells weapons;
         if (!weapons.load(designDir + "/weapon.txt", error))
             return false;
         for (size_t r = 0; r < weapons.rows(); ++r) {

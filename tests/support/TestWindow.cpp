@@ -1,4 +1,4 @@
-#include "render/TestWindow.h"
+#include "support/TestWindow.h"
 
 #include <unistd.h>
 
@@ -20,7 +20,7 @@
 #include "engine/scene/LabelGlyphAtlas.h"
 #include "engine/scene/Node.h"
 
-namespace enginetest {
+namespace testsupport {
 
 namespace {
 
@@ -97,4 +97,4 @@ void clearRenderCaches() {
     engine::ReleasePool::instance().drain();
 }
 
-}  // namespace enginetest
+}  // namespace testsupport
