@@ -107,9 +107,9 @@ void FileSystem::addSearchPath(const std::string& path) {
     searchPaths_.push_back(resolved);
 }
 
-void FileSystem::addResourceFolder(const std::string& folder, const std::string& app) {
+void FileSystem::addResourceFolder(const std::string& folder) {
     addSearchPath(folder);
-    const std::string installed = std::string(ENGINE_DATA_FROM_BIN) + "/" + app + "/" + folder;
+    const std::string installed = std::string(ENGINE_DATA_FROM_BIN) + "/" + appIdentity().name + "/" + folder;
     addSearchPath(std::filesystem::path(resolveSearchPath(installed)).lexically_normal().string());
 }
 
