@@ -302,6 +302,10 @@ TEST_F(GameDatabaseTest, DatabaseOfTheWrongLengthIsLeftUntouchedAndReported) {
         EXPECT_TRUE(HeroModelBLL::create(GameDatabase::path())->isLoaded()) << length;
     }
     EXPECT_EQ(logLinesContaining("left as it is"), 2);
+    // The line tells how to get out of it.
+    EXPECT_EQ(
+        logLinesContaining("run 'quarrion --reset-progress' (it keeps the damaged file beside it as a .bak"),
+        2);
 }
 
 TEST_F(GameDatabaseTest, ResetToFactoryKeepsADatedBackup) {

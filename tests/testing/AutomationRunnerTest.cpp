@@ -41,6 +41,12 @@ class RecordingInput : public engine::AutomationInput {
         events.push_back({down ? "keydown" : "keyup", 0, {}, frame});
         return true;
     }
+    void button(const std::string& name, bool down) override {
+        events.push_back({(down ? "button-down " : "button-up ") + name, 0, {}, frame});
+    }
+    void axis(const std::string& name, float value) override {
+        events.push_back({"axis " + name + " " + std::to_string(value), 0, {}, frame});
+    }
     std::vector<Event> events;
     int frame = 0;
 };
@@ -102,6 +108,12 @@ TEST(AutomationScript, BadLinesFailWithTheirLineNumber) {
         {"log fine\ndrag 0 0 1 1\n", "script:2: drag takes 5 arguments"},
         {"touch 99 1 1", "script:1: touch ids"},
         {"wait nan", "script:1: 'nan' is not a number"},
+        {"until state.x == 1", "script:1: until needs a path, a comparison, a value and seconds"},
+        {"until state.x == 1 soon", "script:1: 'soon' is not a time"},
+        {"button jump down", "script:1: unknown controller button 'jump'"},
+        {"button a pressed", "script:1: bad button action 'pressed'"},
+        {"axis leftx 2", "script:1: axis values are numbers -1..1, not '2'"},
+        {"axis wheel 0.5", "script:1: unknown controller axis 'wheel'"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -114,7 +126,7 @@ TEST(AutomationScript, BadLinesFailWithTheirLineNumber) {
     EXPECT_EQ(ok->commands().size(), 4u);
     EXPECT_EQ(ok->commands()[1].line, 2);
     EXPECT_FALSE(AutomationScript::load("/nonexistent/script.txt", error));
-    EXPECT_EQ(error, "script:0: cannot read /nonexistent/script.txt");
+    EXPECT_EQ(error, "/nonexistent/script.txt:0: cannot read /nonexistent/script.txt");
 }
 
 TEST_F(AutomationTest, TapWaitsForTheNodeThenPressesAndReleasesAtItsCentre) {
@@ -248,6 +260,64 @@ TEST_F(AutomationTest, DumpHoldsTreeAndStateAndExpectChecksIt) {
     play(done);
     EXPECT_EQ(done.status(), AutomationRunner::Status::Finished);
     EXPECT_EQ(done.exitCode(), 0);
+    EXPECT_EQ(done.summary(), "script: passed: 2 commands run, 0 expects passed");
+
+    std::string printed;
+    AutomationRunner toOutput = make("dump -\nexpect state.purse.gold == 150\n");
+    toOutput.setDumpOutput([&](const std::string& text) { printed += text; });
+    play(toOutput);
+    EXPECT_EQ(toOutput.summary(), "script: passed: 2 commands run, 1 expect passed");
+    auto parsed = nlohmann::json::parse(printed, nullptr, false);
+    ASSERT_FALSE(parsed.is_discarded()) << printed;
+    EXPECT_EQ(parsed["state"]["purse"]["gold"], 150);
+}
+
+// `until` waits for a state, frame after frame, and fails at its time limit with what it last saw.
+TEST_F(AutomationTest, UntilWaitsForAStateAndFailsAtTheTimeLimit) {
+    int gold = 0;
+    engine::StateProviders::instance().add("purse", [&gold] { return nlohmann::json{{"gold", gold}}; });
+    AutomationRunner met = make("until state.purse.gold >= 30 2\nlog met\n");
+    int frames = 0;
+    while (!met.isDone() && frames < 500) {
+        gold = frames;  // reaches 30 on frame 30
+        met.step(kFrame);
+        ++frames;
+    }
+    EXPECT_EQ(met.status(), AutomationRunner::Status::Finished) << met.failure();
+    EXPECT_EQ(frames, 31);
+    EXPECT_EQ(met.expectsPassed(), 1);
+
+    gold = 5;
+    AutomationRunner late = make("until state.purse.gold == 6 0.5\n");
+    EXPECT_EQ(play(late), 31);  // 30 frames of 1/60 s, then the check that fails
+    EXPECT_EQ(late.failure(),
+              "script:1: until state.purse.gold == 6: not met after 0.5 s (value is 5, expected == 6.0)");
+
+    AutomationRunner missing = make("frames 1\nuntil state.purse.silver == 1 0.1\n");
+    play(missing);
+    EXPECT_EQ(
+        missing.failure(),
+        "script:2: until state.purse.silver == 1: not met after 0.1 s (no value at 'state.purse.silver')");
+}
+
+TEST_F(AutomationTest, ControllerButtonsAndAxesReachTheInput) {
+    AutomationRunner runner = make("button a down\naxis leftx -0.75\nframes 1\nbutton a up\n");
+    play(runner);
+    ASSERT_EQ(runner.status(), AutomationRunner::Status::Finished) << runner.failure();
+    std::vector<std::string> seen;
+    for (const auto& e : input.events)
+        seen.push_back(e.what + "@" + std::to_string(e.frame));
+    EXPECT_EQ(seen, (std::vector<std::string>{"button-down a@0", "axis leftx -0.750000@0", "button-up a@1"}));
+}
+
+// A runner stopped before its end (the shell's frame limit, a closed window) has failed.
+TEST_F(AutomationTest, ARunCutShortFailsWithWhereItStopped) {
+    AutomationRunner runner = make("frames 10\n\nexpect state.x == 1\n");
+    play(runner, 3);
+    ASSERT_FALSE(runner.isDone());
+    runner.cutShort("--frames 3 reached");
+    EXPECT_EQ(runner.exitCode(), 1);
+    EXPECT_EQ(runner.failure(), "script:1: script ended at 1 of 3 (--frames 3 reached)");
 }
 
 }  // namespace
