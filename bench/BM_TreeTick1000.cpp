@@ -11,11 +11,8 @@
 // Counters: time per tick, and heap allocations per tick (operator new calls during the measured loop).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "ActorBenchWorld.h"
+#include "AllocationCounter.h"
 #include "Classes/AI/HeroAI.h"
 #include "Classes/GameBLL/EnemyModelBLL.h"
 #include "Classes/GameBLL/GameBLL.h"
@@ -31,51 +28,6 @@
 #include "engine/core/SceneRunner.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
-
-// Every allocation of the bench program is counted; the count is read around the measured loop only.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-// The replaced deletes free what the replaced news took from malloc; GCC cannot see the pairing once the
-// standard library's own calls are inlined into them.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -163,14 +115,14 @@ void BM_TreeTick1000(benchmark::State& state) {
     long allocations = 0;
     int t = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load(std::memory_order_relaxed);
+        const long before = static_cast<long>(bench::allocationCount());
         for (int i = 0; i < kTicks; ++i, ++t) {
             if (player)
                 playerTick(battle, leader, t);
             else
                 companionTick(companion, t);
         }
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += static_cast<long>(bench::allocationCount()) - before;
         // The events handed to the heroes are released at the end of a frame.
         state.PauseTiming();
         engine::ReleasePool::instance().drain();
