@@ -3,6 +3,7 @@
 // build this is also the check that no damaged value reaches undefined behaviour (any report fails the run).
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <nlohmann/json.hpp>
 
 #include "Classes/GameBLL/DatabaseSection.h"
+#include "Classes/GameBLL/HeroModel.h"
 #include "Classes/GameBLL/RecordCheck.h"
 #include "engine/render/Image.h"
 #include "tools/dbcommon/DbSchema.h"
@@ -130,6 +132,32 @@ TEST(DamagedSaveLaunch, FirstScreenAndDumpWorkAndTheSaveIsLeftAsItIs) {
         EXPECT_EQ(readAll(dir / "0.2/data.apm"), save);
         fs::remove_all(dir);
     }
+}
+
+TEST(DamagedSaveLaunch, AFactoryCopyWithDamagedRecordsStopsTheLaunchWithOneError) {
+    char pattern[] = "/tmp/quarrion-factory-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const fs::path dir = pattern;
+    // A copy of the program finds the resources beside it: only the broken factory copy.
+    fs::create_directories(dir / "install/res/data");
+    fs::copy_file(fs::path(QUARRION_BINARY_DIR) / "quarrion", dir / "install/quarrion");
+    std::string factory = readAll(std::string(QUARRION_RES_DIR) + "/data/data.db");
+    ASSERT_EQ(factory.size(), kDatabaseSize);
+    const int32_t level = -7;
+    std::memcpy(factory.data() + kHeroSection.offset + offsetof(HeroModel, level), &level, sizeof level);
+    std::ofstream(dir / "install/res/data/data.db", std::ios::binary) << factory;
+
+    const std::string command = "cd " + dir.string() +
+                                " && install/quarrion --headless --no-render --frames 2 " + "--data-dir " +
+                                (dir / "data").string() + " >log.txt 2>&1 </dev/null";
+    const int status = std::system(command.c_str());
+    const std::string log = readAll(dir / "log.txt");
+    ASSERT_TRUE(WIFEXITED(status)) << log;
+    EXPECT_EQ(WEXITSTATUS(status), 1) << log;
+    EXPECT_NE(log.find("holds damaged records (hero record 0: level -7 not in 1..9999)"), std::string::npos)
+        << log;
+    EXPECT_FALSE(fs::exists(dir / "data/0.2/data.apm"));
+    fs::remove_all(dir);
 }
 
 }  // namespace
