@@ -10,19 +10,19 @@
 #include "Classes/GameBLL/PlayerBLL.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/platform/FileSystem.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
 // One read of the player's gold: a fresh store reads the whole 216008-byte database, as every PlayerBLL
 // call does by design.
 void BM_PlayerGold(benchmark::State& state) {
-    char pattern[] = "/tmp/quarrion-bench-XXXXXX";
-    const char* made = mkdtemp(pattern);
-    if (!made) {
+    const testsupport::TempFolder folder("bench");
+    if (!folder.made()) {
         state.SkipWithError("cannot make a temporary folder");
         return;
     }
-    const std::string root = made;
+    const std::string& root = folder.path();
     engine::FileSystem& files = engine::FileSystem::instance();
     files.setWritablePath(root);
     std::vector<char> database(kDatabaseSize, 0);
@@ -42,7 +42,6 @@ void BM_PlayerGold(benchmark::State& state) {
         state.SkipWithError("wrong gold read");
     player->release();
     files.setWritablePath("");
-    std::filesystem::remove_all(root);
     state.SetItemsProcessed(state.iterations());
 }
 

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -38,6 +41,30 @@ std::string currentDirectory() {
     if (::getcwd(buffer, sizeof buffer))
         return withSlash(buffer);
     return "./";
+}
+
+// $HOME when it is an absolute path, else the home folder of the user in the password database; empty
+// when neither is known (never the current folder: files would land wherever the program was started).
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return withSlash(home);
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && entry->pw_dir[0] == '/')
+        return withSlash(entry->pw_dir);
+    return {};
+}
+
+// An XDG base folder: the variable when it holds an absolute path (a relative one is ignored, as the
+// base-directory rules say), else `underHome` in the home folder; empty without a home folder.
+std::string xdgBase(const char* variable, const char* underHome) {
+    const char* value = std::getenv(variable);
+    if (value && *value) {
+        if (value[0] == '/')
+            return withSlash(value);
+        ENGINE_LOG_WARN("files", "%s=%s is not an absolute path; ignored", variable, value);
+    }
+    const std::string home = homeFolder();
+    return home.empty() ? std::string{} : home + underHome;
 }
 
 }  // namespace
@@ -78,6 +105,12 @@ void FileSystem::addSearchPath(const std::string& path) {
             return;
     }
     searchPaths_.push_back(resolved);
+}
+
+void FileSystem::addResourceFolder(const std::string& folder, const std::string& app) {
+    addSearchPath(folder);
+    const std::string installed = std::string(ENGINE_DATA_FROM_BIN) + "/" + app + "/" + folder;
+    addSearchPath(std::filesystem::path(resolveSearchPath(installed)).lexically_normal().string());
 }
 
 std::string FileSystem::fullPathFor(const std::string& name) const {
@@ -128,7 +161,7 @@ bool FileSystem::directoryExists(const std::string& path) const {
     return statIs(path, S_IFDIR);
 }
 
-bool FileSystem::createDirectory(const std::string& path) const {
+bool FileSystem::createDirectory(const std::string& path, unsigned mode) const {
     if (path.empty())
         return false;
     std::string partial;
@@ -137,7 +170,7 @@ bool FileSystem::createDirectory(const std::string& path) const {
         std::size_t slash = path.find('/', start);
         std::string piece = path.substr(0, slash == std::string::npos ? path.size() : slash);
         if (!piece.empty() && !statIs(piece, S_IFDIR)) {
-            if (::mkdir(piece.c_str(), 0755) != 0 && errno != EEXIST) {
+            if (::mkdir(piece.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
                 ENGINE_LOG_WARN("files", "cannot create folder %s: %s", piece.c_str(), std::strerror(errno));
                 return false;
             }
@@ -155,19 +188,27 @@ bool FileSystem::removeFile(const std::string& path) const {
 
 void FileSystem::setWritablePath(const std::string& folder) {
     writablePath_ = folder.empty() ? std::string{} : withSlash(folder);
+    writablePathChosen_ = !writablePath_.empty();
+}
+
+void FileSystem::setConfigPath(const std::string& folder) {
+    configPath_ = folder.empty() ? std::string{} : withSlash(folder);
+}
+
+std::string FileSystem::configPath() const {
+    if (!configPath_.empty())
+        return configPath_;
+    if (!writablePath_.empty() && writablePathChosen_)
+        return writablePath_;
+    const std::string base = xdgBase("XDG_CONFIG_HOME", ".config/");
+    return base.empty() ? std::string{} : base + appIdentity().name + "/";
 }
 
 std::string FileSystem::writablePath() const {
     if (writablePath_.empty()) {
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        const char* home = std::getenv("HOME");
-        if (xdg && *xdg) {
-            writablePath_ = withSlash(xdg) + "quarrion/";
-        } else if (home && *home) {
-            writablePath_ = withSlash(home) + ".local/share/quarrion/";
-        } else {
-            writablePath_ = currentDirectory() + "quarrion-data/";
-        }
+        const std::string base = xdgBase("XDG_DATA_HOME", ".local/share/");
+        if (!base.empty())
+            writablePath_ = base + appIdentity().name + "/";
     }
     if (!statIs(writablePath_, S_IFDIR)) {
         if (!createDirectory(writablePath_)) {

@@ -12,7 +12,7 @@
 #include "Classes/GameBLL/PlayerModelBLL.h"
 #include "Classes/GameBLL/RecordCheck.h"
 #include "Classes/GameBLL/SkillModelBLL.h"
-#include "TempDatabase.h"
+#include "support/TempDatabase.h"
 
 namespace {
 

@@ -14,6 +14,7 @@
 #include "engine/testing/AutomationScript.h"
 #include "engine/testing/DumpQuery.h"
 #include "engine/testing/StateProviders.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -44,12 +45,6 @@ class RecordingInput : public engine::AutomationInput {
     std::vector<Event> events;
     int frame = 0;
 };
-
-std::string tempFile(const char* name) {
-    char pattern[] = "/tmp/quarrion-script-XXXXXX";
-    char* dir = mkdtemp(pattern);
-    return std::string(dir ? dir : "/tmp") + "/" + name;
-}
 
 class AutomationTest : public testing::Test {
   protected:
@@ -227,7 +222,7 @@ TEST_F(AutomationTest, DumpHoldsTreeAndStateAndExpectChecksIt) {
     int gold = 40;
     engine::StateProviders::instance().add("purse", [&gold] { return nlohmann::json{{"gold", gold}}; });
 
-    const std::string file = tempFile("dump.json");
+    const std::string file = testsupport::tempDir() + "dump.json";
     AutomationRunner runner = make("dump " + file +
                                    "\nexpect state.purse.gold == 40\nexpect nodes.hero.tag == 7\n"
                                    "expect scene.children.0.name == hero\nexpect nodes.hero.visible == true\n"
