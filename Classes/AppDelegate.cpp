@@ -1,6 +1,7 @@
 #include "Classes/AppDelegate.h"
 
 #include "Classes/GameBLL/GameDatabase.h"
+#include "Classes/GameControls.h"
 #include "Classes/GameStateProviders.h"
 #include "Classes/UI/PurseScene.h"
 #include "engine/base/Log.h"
@@ -28,7 +29,7 @@ void AppDelegate::configureContext(engine::ContextAttributes& attributes) {
     attributes.stencilBits = 8;
 }
 
-void AppDelegate::prepare() {
+bool AppDelegate::prepare() {
     engine::SceneRunner& runner = engine::SceneRunner::instance();
     // The view already exists (the shell made it); only the design area is set here.
     runner.setDesignResolution({1280.0f, 720.0f}, engine::ResolutionPolicy::ShowAll);
@@ -38,13 +39,19 @@ void AppDelegate::prepare() {
     engine::TextureCache::instance().setPathResolver(resourcePath);
     engine::ProgramCache::instance().setPathResolver(resourcePath);
 
-    // A missing factory copy or a failed write is logged; the first screen then shows an empty purse.
-    GameDatabase::installFactoryCopy();
+    GameDatabase::removeStaleTemporaries();
+    // A missing factory copy or a failed write is logged; the first screen then shows an empty purse. A
+    // factory copy with damaged records is a broken build: the game does not start.
+    if (GameDatabase::installFactoryCopy() == GameDatabase::Bootstrap::FactoryDamaged)
+        return false;
     GameStateProviders::registerAll();
+    GameControls::install();
+    return true;
 }
 
 bool AppDelegate::launched() {
-    prepare();
+    if (!prepare())
+        return false;
     PurseScene* first = PurseScene::create();
     if (!first) {
         ENGINE_LOG_ERROR("app", "the first screen could not be built");

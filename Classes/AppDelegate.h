@@ -18,6 +18,7 @@ class AppDelegate : public engine::Application {
 
   protected:
     // Everything launched() does before the first screen: design area, frame interval, search paths, the
-    // game database on the first run, the automation state providers.
-    void prepare();
+    // game database on the first run, the automation state providers, the controls. False when the game
+    // cannot start (a broken factory copy).
+    [[nodiscard]] bool prepare();
 };

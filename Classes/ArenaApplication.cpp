@@ -109,7 +109,8 @@ int ArenaApplication::runArena(engine::LaunchOptions options) {
 }
 
 bool ArenaApplication::launched() {
-    prepare();
+    if (!prepare())
+        return false;
     LevelModelBLL* levels = LevelModelBLL::create(GameDatabase::path());
     if (!levels || !levels->isLoaded()) {
         ENGINE_LOG_ERROR("arena", "the game database cannot be read; no battle");

@@ -21,7 +21,9 @@ bool ActorViewer::launched() {
     engine::FileSystem::instance().addSearchPath("res");
     engine::TextureCache::instance().setPathResolver(resourcePath);
     engine::ProgramCache::instance().setPathResolver(resourcePath);
-    GameDatabase::installFactoryCopy();
+    GameDatabase::removeStaleTemporaries();
+    if (GameDatabase::installFactoryCopy() == GameDatabase::Bootstrap::FactoryDamaged)
+        return false;
     ActorViewerScene* scene = ActorViewerScene::create();
     if (!scene)
         return false;

@@ -10,6 +10,7 @@
 #include "app/ActorViewer.h"
 #include "app/MediaShowcaseApplication.h"
 #include "app/ShowcaseApplication.h"
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
 
@@ -29,6 +30,7 @@ bool take(std::vector<std::string>& arguments, const char* option) {
 // the showcase of text, bitmap fonts, clipping, progress and particles;
 // --reset-progress [--yes] replaces the player's game database with the factory copy (after asking).
 int main(int argc, char** argv) {
+    engine::setAppIdentity({"quarrion", "Quarrion", "QUARRION"});
     std::vector<std::string> arguments(argv + 1, argv + argc);
     const bool showcase = take(arguments, "--showcase");
     const bool viewer = take(arguments, "--viewer");

@@ -16,8 +16,18 @@ void Scheduler::setTimeScale(float scale) {
 }
 
 void Scheduler::reset() {
-    updates_.clear();
+    // System updates are the engine's own wiring, added once per process (the action runner adds its
+    // step when first used): dropping them would leave every later action frozen.
+    std::vector<Update> kept;
+    for (auto* list : {&updates_, &pendingUpdates_}) {
+        for (Update& u : *list) {
+            if (u.systemId != 0 && !u.dead)
+                kept.push_back(std::move(u));
+        }
+    }
+    updates_ = std::move(kept);
     pendingUpdates_.clear();
+    updatesDirty_ = true;
     timers_.clear();
     pendingTimers_.clear();
     timeScale_ = 1.0f;

@@ -28,12 +28,15 @@ Image makeImage(int w, int h, F colour) {
     Image image;
     image.width = w;
     image.height = h;
+    image.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    std::uint8_t* p = image.rgba.data();
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t c = colour(x, y);
-            image.rgba.insert(image.rgba.end(),
-                              {static_cast<std::uint8_t>(c >> 24), static_cast<std::uint8_t>(c >> 16),
-                               static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c)});
+        for (int x = 0; x < w; ++x, p += 4) {
+            const std::uint32_t c = colour(x, y);
+            p[0] = static_cast<std::uint8_t>(c >> 24);
+            p[1] = static_cast<std::uint8_t>(c >> 16);
+            p[2] = static_cast<std::uint8_t>(c >> 8);
+            p[3] = static_cast<std::uint8_t>(c);
         }
     }
     return image;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Classes/GameBLL/DatabaseSection.h"
+#include "Classes/GameBLL/RecordCheck.h"
 #include "engine/base/Log.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/platform/FileSystem.h"
@@ -51,6 +52,28 @@ class TempDatabase : public ::testing::Test {
         for (std::size_t i = 0; i < size; ++i)
             bytes[i] = static_cast<unsigned char>((i * 131u + 7u) & 0xFF);
         return bytes;
+    }
+
+    // patternDatabase() with every record put in the safe form the stores give damaged records, so that
+    // it passes the factory copy's check.
+    static std::vector<unsigned char> wholePatternDatabase() {
+        std::vector<unsigned char> bytes = patternDatabase();
+        makeWhole<PlayerModel>(bytes, kPlayerSection);
+        makeWhole<HeroModel>(bytes, kHeroSection);
+        makeWhole<EnemyModel>(bytes, kEnemySection);
+        makeWhole<LevelModel>(bytes, kLevelSection);
+        makeWhole<DayRewardModel>(bytes, kDayRewardSection);
+        makeWhole<SkillModel>(bytes, kSkillSection);
+        makeWhole<ActionFileModel>(bytes, kActionFileSection);
+        makeWhole<Weapon>(bytes, kWeaponSection);
+        return bytes;
+    }
+
+    template <typename Record>
+    static void makeWhole(std::vector<unsigned char>& bytes, const DatabaseSection& section) {
+        for (std::size_t i = 0; i < section.count; ++i)
+            (void)RecordCheck::check(recordIn<Record>(bytes, section, static_cast<int>(i)),
+                                     static_cast<int>(i));
     }
 
     template <typename Record>

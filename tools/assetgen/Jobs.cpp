@@ -9,13 +9,13 @@
 #include "Backgrounds.h"
 #include "BattleMockup.h"
 #include "ContactSheet.h"
-#include "DesignTable.h"
 #include "EffectJob.h"
 #include "HitFont.h"
 #include "Output.h"
 #include "Particles.h"
 #include "Pictures.h"
 #include "RecordPictures.h"
+#include "tools/dbcommon/DesignTableCells.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ bool actorJob(const JobArgs& a) {
 
 // Every record of the action-file table.
 bool allActors(const JobArgs& a) {
-    DesignTable t;
+    DesignTableCells t;
     std::string error;
     if (!t.load(a.design + "/actionfile.txt", &error)) {
         std::fprintf(stderr, "assetgen: %s\n", error.c_str());

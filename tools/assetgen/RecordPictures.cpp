@@ -5,12 +5,12 @@
 
 #include "ArmaturePreview.h"
 #include "Character.h"
-#include "DesignTable.h"
 #include "HumanoidRig.h"
 #include "Icons.h"
 #include "MovementLibrary.h"
 #include "Output.h"
 #include "SheetPacker.h"
+#include "tools/dbcommon/DesignTableCells.h"
 
 namespace {
 
@@ -156,7 +156,7 @@ bool writeRecordPictures(const Output& out, const std::string& artDir, const std
     Style st;
     st.outline = 3;
     if (group == "heroes") {
-        DesignTable heroes, actions;
+        DesignTableCells heroes, actions;
         if (!heroes.load(designDir + "/hero.txt", error) ||
             !actions.load(designDir + "/actionfile.txt", error))
             return false;
@@ -188,7 +188,7 @@ bool writeRecordPictures(const Output& out, const std::string& artDir, const std
         return true;
     }
     if (group == "skills") {
-        DesignTable skills;
+        DesignTableCells skills;
         if (!skills.load(designDir + "/skill.txt", error))
             return false;
         for (size_t r = 0; r < skills.rows(); ++r) {
@@ -211,7 +211,7 @@ bool writeRecordPictures(const Output& out, const std::string& artDir, const std
         return true;
     }
     if (group == "equipment") {
-        DesignTable weapons;
+        DesignTableCells weapons;
         if (!weapons.load(designDir + "/weapon.txt", error))
             return false;
         for (size_t r = 0; r < weapons.rows(); ++r) {
