@@ -63,7 +63,7 @@ int main(int argc, char** argv) {
         engine::FileSystem& files = engine::FileSystem::instance();
         if (!options->dataDir.empty())
             files.setWritablePath(options->dataDir);
-        files.addSearchPath("res");
+        files.addResourceFolder("res", "quarrion");
         return ProgressReset::run(assumeYes, std::cin, std::cout);
     }
     if (mediaShowcase) {

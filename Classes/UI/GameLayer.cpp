@@ -6,6 +6,7 @@
 
 #include "Classes/GameBLL/LevelBLL.h"
 #include "Classes/UI/MapLayer.h"
+#include "YvLib/YvStringHelper.h"
 #include "YvLib/YvTools.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/Fade.h"
@@ -141,7 +142,8 @@ void floatNumber(engine::Node* map, engine::Point at, const std::string& text, e
     }
     engine::Timeline* timeline = engine::LayoutReader::createTimeline("beattackLayer.csb");
     if (!timeline || timeline->duration() <= 0) {
-        number->runAction(engine::Sequence::create({engine::Delay::create(0.75f), engine::RemoveSelf::create()}));
+        number->runAction(
+            engine::Sequence::create({engine::Delay::create(0.75f), engine::RemoveSelf::create()}));
         return;
     }
     timeline->play(0, false);
@@ -159,20 +161,21 @@ void GameLayer::subCurrHp(engine::Point position, int, long damage, int) {
         return;
     const float r = YvTools::getRandFloat(0.0f, 1.0f) * 50.0f * YvTools::getRandFloat(-1.0f, 1.0f);
     const engine::Point at{position.x - (screenSize_.width * 0.5f + r), position.y - 150.0f};
-    floatNumber(mapLayer_, at, "-" + std::to_string(damage), {169, 0, 0, 255});
+    floatNumber(mapLayer_, at, YvStringHelper::prefixed("-", damage), {169, 0, 0, 255});
 }
 
 void GameLayer::addHpNumber(engine::Point position, int amount) {
     if (!mapLayer_)
         return;
     const engine::Point at{position.x - screenSize_.width * 0.5f, position.y - 200.0f};
-    floatNumber(mapLayer_, at, "+" + std::to_string(amount), {0, 255, 0, 255});
+    floatNumber(mapLayer_, at, YvStringHelper::prefixed("+", amount), {0, 255, 0, 255});
 }
 
 void GameLayer::addCoinTips(engine::Point position, int spread, int amount, int zOrder) {
     if (!mapLayer_)
         return;
-    engine::BitmapFontLabel* label = engine::BitmapFontLabel::create("coin" + std::to_string(amount), "font/hit.fnt");
+    engine::BitmapFontLabel* label =
+        engine::BitmapFontLabel::create("coin" + std::to_string(amount), "font/hit.fnt");
     if (!label)
         return;
     const int s = spread < 0 ? -spread : spread;

@@ -8,6 +8,7 @@
 #include "Classes/GameObject/HeroBase.h"
 #include "YvLib/YvLoadingBarFromTo.h"
 #include "YvLib/YvProgressTo.h"
+#include "YvLib/YvStringHelper.h"
 #include "engine/actions/Callback.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/RemoveSelf.h"
@@ -111,7 +112,8 @@ bool GameUILayer::init() {
     switchButton_ = LayoutReader::find<engine::Button>(root_, "Button_qiehuan");
     if (switchButton_) {
         switchButton_->setTouchEnabled(true);
-        switchButton_->setTouchCallback([this](engine::Widget* w, int phase) { Button_QieHuan_BtnOnTouch(w, phase); });
+        switchButton_->setTouchCallback(
+            [this](engine::Widget* w, int phase) { Button_QieHuan_BtnOnTouch(w, phase); });
         GameBLL* battle = GameBLL::existing();
         switchButton_->setVisible(battle && battle->getHeroes().size() > 1);
     }
@@ -123,7 +125,8 @@ bool GameUILayer::init() {
             continue;
         button->setTag(i - 1);
         button->setTouchEnabled(true);
-        button->setTouchCallback([this](engine::Widget* w, int phase) { skillAttack_ButtonOnTouch(w, phase); });
+        button->setTouchCallback(
+            [this](engine::Widget* w, int phase) { skillAttack_ButtonOnTouch(w, phase); });
         skillButtons_.emplace_back(button);
     }
     leftButton_ = LayoutReader::find<engine::Button>(root_, "Button_left");
@@ -135,12 +138,14 @@ bool GameUILayer::init() {
     attackButton_ = LayoutReader::find<engine::Button>(root_, "Button_Attack");
     if (attackButton_) {
         attackButton_->setTouchEnabled(true);
-        attackButton_->setTouchCallback([this](engine::Widget* w, int phase) { Button_Attack_BtnOnTouch(w, phase); });
+        attackButton_->setTouchCallback(
+            [this](engine::Widget* w, int phase) { Button_Attack_BtnOnTouch(w, phase); });
     }
     pauseButton_ = LayoutReader::find<engine::Button>(root_, "Button_Pause");
     if (pauseButton_) {
         pauseButton_->setTouchEnabled(true);
-        pauseButton_->setTouchCallback([this](engine::Widget* w, int phase) { pauseButtonOnTouch(w, phase); });
+        pauseButton_->setTouchCallback(
+            [this](engine::Widget* w, int phase) { pauseButtonOnTouch(w, phase); });
     }
     healthBar_ = LayoutReader::find<engine::LoadingBar>(root_, "HealthBar");
     expBar_ = LayoutReader::find<engine::LoadingBar>(root_, "ManaBar");
@@ -380,7 +385,7 @@ void GameUILayer::setBatterTips(int count) {
         return;
     comboNode_->stopAllActions();
     comboNode_->setVisible(true);
-    setLabelText(comboLabel_, "*" + std::to_string(count));
+    setLabelText(comboLabel_, YvStringHelper::prefixed("*", count));
     engine::Timeline* timeline = engine::LayoutReader::createTimeline("ComboLayer.csb");
     if (!timeline)
         return;
@@ -415,22 +420,26 @@ void GameUILayer::setButtonProgressTimer(engine::Button* button, float seconds, 
     if (seconds <= 0.0f)
         seconds = skill ? skill->cooldown : 0.0f;
     engine::Sprite* icon = skill && skill->icon[0] != '\0' ? engine::Sprite::create(skill->icon) : nullptr;
-    engine::ProgressNode* dial = icon ? engine::ProgressNode::create(icon, engine::ProgressNode::Type::Radial)
-                                      : nullptr;
+    engine::ProgressNode* dial =
+        icon ? engine::ProgressNode::create(icon, engine::ProgressNode::Type::Radial) : nullptr;
     engine::Retained<engine::Button> keep(button);
-    engine::Callback* done = engine::Callback::create([this, keep]() { setSkillButtonTouchEnabled(keep.get()); });
+    engine::Callback* done =
+        engine::Callback::create([this, keep]() { setSkillButtonTouchEnabled(keep.get()); });
     if (!dial) {
         // No picture for a dial: the button still comes back when the cooldown is over.
         engine::Node* holder = engine::Node::create();
         holder->setTag(kCooldownTag);
         button->addChild(holder);
-        holder->runAction(engine::Sequence::create({engine::Delay::create(seconds), done, engine::RemoveSelf::create()}));
+        holder->runAction(
+            engine::Sequence::create({engine::Delay::create(seconds), done, engine::RemoveSelf::create()}));
         return;
     }
     const engine::Size size = button->contentSize();
     dial->setPosition(size.width * 0.5f, size.height * 0.5f);
     dial->setPercentage(startPercent);
     dial->setTag(kCooldownTag);
+    // The dial and its green countdown keep their own colours over the red of the cooling button.
+    dial->setCascadeColor(false);
     button->addChild(dial);
     engine::TextWidget* countdown = engine::TextWidget::create("", "", 24.0f);
     if (countdown) {
@@ -458,6 +467,7 @@ void GameUILayer::refreshSkillButtons() {
         const SkillModel* skill = hero ? hero->getSkill(button->tag()) : nullptr;
         if (!skill || skill->cooldownLeft <= 0.0f || skill->cooldown <= 0.0f)
             continue;
-        setButtonProgressTimer(button, skill->cooldownLeft, 100.0f - skill->cooldownLeft / skill->cooldown * 100.0f);
+        setButtonProgressTimer(button, skill->cooldownLeft,
+                               100.0f - skill->cooldownLeft / skill->cooldown * 100.0f);
     }
 }

@@ -63,7 +63,8 @@ class GameUILayer : public engine::Layer {
     void controlAction(BattleControls::Action action, bool down);
 
     [[nodiscard]] engine::Button* skillButton(int index) const {
-        return index >= 0 && index < static_cast<int>(skillButtons_.size()) ? skillButtons_[index].get() : nullptr;
+        return index >= 0 && index < static_cast<int>(skillButtons_.size()) ? skillButtons_[index].get()
+                                                                            : nullptr;
     }
     [[nodiscard]] engine::Node* layoutRoot() const { return root_; }
 

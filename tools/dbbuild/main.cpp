@@ -16,15 +16,11 @@
 #include "tools/dbcommon/DbSchema.h"
 #include "tools/dbcommon/DesignTable.h"
 #include "tools/dbcommon/LevelScript.h"
+#include "tools/toolcli/ToolCommandLine.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-int usage() {
-    std::cerr << "usage: dbbuild --design DIR --out FILE\n";
-    return 2;
-}
 
 bool readFile(const fs::path& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -93,18 +89,17 @@ bool checkLevelScripts(const SectionSchema& schema, const uint8_t* records, cons
 int main(int argc, char** argv) {
     fs::path design;
     fs::path output;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--design" && i + 1 < argc) {
-            design = argv[++i];
-        } else if (arg == "--out" && i + 1 < argc) {
-            output = argv[++i];
-        } else {
-            return usage();
-        }
-    }
-    if (design.empty() || output.empty()) {
-        return usage();
+    CLI::App app("Builds the game database file from the design tables of a folder.", "dbbuild");
+    toolcli::addVersion(app);
+    app.add_option("--design", design, "Folder of the eight design tables (player.txt ... weapon.txt)")
+        ->required()
+        ->check(toolcli::existingFolder())
+        ->type_name("DIR");
+    app.add_option("--out", output, "Database file to write (replaced only when every table is valid)")
+        ->required()
+        ->type_name("FILE");
+    if (const auto status = toolcli::parse(app, argc, argv)) {
+        return *status;
     }
 
     std::vector<uint8_t> database(kDatabaseSize, 0);
