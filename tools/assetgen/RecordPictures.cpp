@@ -191,7 +191,7 @@ bool writeRecordPictures(const Output& out, const std::string& artDir, const std
     }
     if (group == "icon") {
         // The program's icon for desktops: the first hero's battle portrait at the usual theme sizes.
-        DesignTable heroes, actions;
+        DesignTableCells heroes, actions;
         if (!heroes.load(designDir + "/hero.txt", error) ||
             !actions.load(designDir + "/actionfile.txt", error))
             return false;
