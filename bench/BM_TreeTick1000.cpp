@@ -8,14 +8,14 @@
 // Arg 1: the companion, moved every 60 ticks between: an enemy in reach (attack, random skills), an enemy
 // nearby (run to it), the leader far (follow), the leader near (idle).
 //
-// Counters: time per tick, and heap allocations per tick (operator new calls during the measured loop).
+// Pinned to one core. Counters: CPU time per tick, and heap allocations per tick (operator new calls during
+// the measured loop).
 #include <benchmark/benchmark.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
+#include <sched.h>
 
 #include "ActorBenchWorld.h"
+#include "AllocationCounter.h"
 #include "Classes/AI/HeroAI.h"
 #include "Classes/GameBLL/EnemyModelBLL.h"
 #include "Classes/GameBLL/GameBLL.h"
@@ -31,51 +31,6 @@
 #include "engine/core/SceneRunner.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
-
-// Every allocation of the bench program is counted; the count is read around the measured loop only.
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) {
-    return operator new(size);
-}
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    g_allocations.fetch_add(1, std::memory_order_relaxed);
-    return std::malloc(size ? size : 1);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-// The replaced deletes free what the replaced news took from malloc; GCC cannot see the pairing once the
-// standard library's own calls are inlined into them.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, std::size_t) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-void operator delete[](void* p, const std::nothrow_t&) noexcept {
-    std::free(p);
-}
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -143,6 +98,18 @@ void BM_TreeTick1000(benchmark::State& state) {
         state.SkipWithError("no headless GL context or writable folder");
         return;
     }
+    cpu_set_t before;
+    const bool pinned = sched_getaffinity(0, sizeof(before), &before) == 0;
+    if (pinned) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &before)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        sched_setaffinity(0, sizeof(one), &one);
+    }
     engine::Random::seed(1);
     engine::Scene* scene = engine::Scene::create();
     engine::SceneRunner::instance().runWithScene(scene);
@@ -160,17 +127,17 @@ void BM_TreeTick1000(benchmark::State& state) {
     const bool player = state.range(0) == 0;
     engine::SceneRunner::instance().runFrame(0.0f);
 
-    long allocations = 0;
+    std::uint64_t allocations = 0;
     int t = 0;
     for (auto _ : state) {
-        const long before = g_allocations.load(std::memory_order_relaxed);
+        const std::uint64_t counted = bench::allocationCount();
         for (int i = 0; i < kTicks; ++i, ++t) {
             if (player)
                 playerTick(battle, leader, t);
             else
                 companionTick(companion, t);
         }
-        allocations += g_allocations.load(std::memory_order_relaxed) - before;
+        allocations += bench::allocationCount() - counted;
         // The events handed to the heroes are released at the end of a frame.
         state.PauseTiming();
         engine::ReleasePool::instance().drain();
@@ -188,6 +155,8 @@ void BM_TreeTick1000(benchmark::State& state) {
     engine::ArmatureDataRegistry::instance().clear();
     engine::SpriteFrameCache::instance().clear();
     engine::ReleasePool::instance().drain();
+    if (pinned)
+        sched_setaffinity(0, sizeof(before), &before);
 }
 BENCHMARK(BM_TreeTick1000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
