@@ -423,11 +423,13 @@ TEST_F(HeroTreeTest, StandingHeroAlternatesBetweenIdleAndNoneOncePerLoop) {
     EXPECT_TRUE(idleAgain);
 }
 
-TEST_F(HeroTreeTest, DeadHeroIsNotTicked) {
+TEST_F(HeroTreeTest, HeroKilledMidAttackIsNotTickedNorBroughtBack) {
     ChainHero* hero = leader();
+    (void)hero->commonAttack();
     hero->getHeroModel()->health = 1;
     hero->beAttack(blowBy(makeEnemy(0, 1, {2000.0f, 128.0f}), false));
-    ASSERT_EQ(hero->getBodyState(), GameEnum::Dead);
+    ASSERT_EQ(hero->getBodyState(), GameEnum::Dead) << "straight from Attack to Dead";
+    hero->attacks = 0;
     battle()->pressButton(1);
     battle()->pressButton(7);
     const float x = hero->position().x;
@@ -435,6 +437,18 @@ TEST_F(HeroTreeTest, DeadHeroIsNotTicked) {
         step({hero});
     EXPECT_EQ(hero->attacks, 0);
     EXPECT_EQ(hero->position().x, x);
+
+    // Neither a late request nor the end of a movement the death cut short brings it back.
+    BaseActionEvent* change = BaseActionEvent::create();
+    change->setBaseActionEvent(GameEnum::ChangeState);
+    change->setEventBodyState(GameEnum::Idle);
+    change->setEventArg(MovementName::create("idle"));
+    hero->getBevOutputData()->events.emplace_back(change);
+    hero->updateAIOutData(hero->getBevOutputData());
+    EXPECT_TRUE(hero->getBevOutputData()->events.empty());
+    hero->animateFinish("attack_1");
+    EXPECT_EQ(hero->getBodyState(), GameEnum::Dead);
+    EXPECT_EQ(hero->getAnimateState("die"), GameEnum::Playing);
 }
 
 }  // namespace
