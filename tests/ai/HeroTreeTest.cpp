@@ -1,8 +1,10 @@
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "Classes/AI/BTConditionCurrState.h"
 #include "Classes/AI/HeroAI.h"
+#include "Classes/AI/HeroBevTreeNPCAttack.h"
 #include "Classes/AI/YvBevTreeNode.h"
 #include "Classes/AI/YvBevTreePreconditionIsTrue.h"
 #include "Classes/AI/YvBevTreePreconditionNot.h"
@@ -320,6 +322,46 @@ TEST_F(HeroTreeTest, CompanionBranchPriorities) {
     main->update(kFrame);
     EXPECT_EQ(activeLeaf(main), "待机");
     EXPECT_FALSE(logged("ai: ")) << "the leader's leaf is not logged";
+}
+
+TEST_F(HeroTreeTest, CompanionInReachCastsNowAndThenAndOtherwiseAttacksTowardTheTarget) {
+    ChainHero* companion = makeChainHero(0, {900.0f, 128.0f});
+    HeroBevTreeNPCAttack leaf(nullptr);
+    BTNodeInputData in;
+    in.actor = companion;
+    in.position = {900.0f, 128.0f};
+    in.targetPosition = {800.0f, 128.0f};
+    in.deltaTime = kFrame;
+    BTNodeOutputData out;
+    out.velocity = {5.0f, 0.0f};
+    const YvBevTreeAnyData input(&in);
+    YvBevTreeAnyData output(&out);
+    std::map<std::string, int> casts;
+    const int ticks = 4000;
+    for (int i = 0; i < ticks; ++i) {
+        companion->setBodyState(GameEnum::None);  // free to cast in every tick
+        EXPECT_EQ(leaf.tick(input, output), BevRunningExecuting);
+        for (const auto& event : out.events)
+            ++casts[dynamic_cast<MovementName*>(event->getEventArg())->getName()];
+        out.events.clear();
+    }
+    int total = 0;
+    for (const auto& [name, count] : casts)
+        total += count;
+    EXPECT_NEAR(static_cast<double>(total) / ticks, 0.15, 0.02);
+    EXPECT_EQ(casts.size(), 4u) << "each of the four skills is chosen";
+    for (const auto& [name, count] : casts)
+        EXPECT_NEAR(static_cast<double>(count) / total, 0.25, 0.06) << name;
+    EXPECT_EQ(companion->attacks, ticks - total) << "the other ticks continue the attack chain";
+    EXPECT_EQ(out.velocity, (Point{0.0f, 0.0f}));
+    EXPECT_EQ(out.facing, (Point{-1.0f, 0.0f})) << "turned toward the target";
+
+    const int attacks = companion->attacks;
+    companion->setBodyState(GameEnum::Skill);
+    leaf.tick(input, output);
+    EXPECT_EQ(companion->attacks, attacks) << "nothing while a skill is under way";
+    EXPECT_TRUE(out.events.empty());
+    companion->removeFromParent();
 }
 
 TEST_F(HeroTreeTest, SwitchingTheControlledHeroSwitchesBranches) {
