@@ -174,7 +174,7 @@ const std::map<std::string, Job>& jobs() {
           [](const JobArgs& a) {
               for (const auto& [name, job] : jobs()) {
                   if (name == "all" || name == "contact-sheet" || name == "preview" || name == "lineup" ||
-                      name == "mockup" || name == "actor")
+                      name == "mockup" || name == "actor" || name == "icon")
                       continue;
                   if (!job.run(a))
                       return false;
