@@ -45,7 +45,7 @@ std::optional<std::string> takeValue(std::vector<std::string>& arguments, const 
 }  // namespace
 
 std::optional<ArenaApplication::Settings> ArenaApplication::takeArguments(std::vector<std::string>& arguments,
-                                                                         std::string& error) {
+                                                                          std::string& error) {
     const std::optional<std::string> level = takeValue(arguments, "--arena");
     const std::optional<std::string> heroes = takeValue(arguments, "--heroes");
     if (!level) {
@@ -65,10 +65,12 @@ std::optional<ArenaApplication::Settings> ArenaApplication::takeArguments(std::v
         std::size_t start = 0;
         while (start <= heroes->size()) {
             const std::size_t comma = heroes->find(',', start);
-            const std::string item = heroes->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
+            const std::string item =
+                heroes->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
             const std::optional<int> index = parseNumber(item, 0, 4);
             if (!index) {
-                error = "--heroes: expected one or two hero indices 0..4 separated by a comma, not '" + *heroes + "'";
+                error = "--heroes: expected one or two hero indices 0..4 separated by a comma, not '" +
+                        *heroes + "'";
                 return std::nullopt;
             }
             settings.heroes.push_back(*index);
@@ -76,7 +78,8 @@ std::optional<ArenaApplication::Settings> ArenaApplication::takeArguments(std::v
                 break;
             start = comma + 1;
         }
-        if (settings.heroes.size() > 2 || (settings.heroes.size() == 2 && settings.heroes[0] == settings.heroes[1])) {
+        if (settings.heroes.size() > 2 ||
+            (settings.heroes.size() == 2 && settings.heroes[0] == settings.heroes[1])) {
             error = "--heroes: one or two different heroes, not '" + *heroes + "'";
             return std::nullopt;
         }

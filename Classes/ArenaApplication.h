@@ -13,7 +13,7 @@
 class ArenaApplication : public AppDelegate {
   public:
     struct Settings {
-        int level = 1;              // level id 1..50
+        int level = 1;               // level id 1..50
         std::vector<int> heroes{0};  // hero record indices, main hero first
     };
 

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
         engine::FileSystem& files = engine::FileSystem::instance();
         if (!options.dataDir.empty())
             files.setWritablePath(options.dataDir);
-        files.addSearchPath("res");
+        files.addResourceFolder("res");
         return ProgressReset::run(modes.assumeYes, std::cin, std::cout, std::cerr);
     }
     if (modes.mediaShowcase) {

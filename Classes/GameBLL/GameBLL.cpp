@@ -77,7 +77,8 @@ void GameBLL::destory() {
 
 GameBLL::GameBLL() : fsm_(new StateMachine<GameBLL>(this)) {
     fsm_->setCurrState(GameStateReadly::instance());
-    updateId_ = engine::Scheduler::instance().addSystemUpdate(0, [this](float dtSeconds) { update(dtSeconds); });
+    updateId_ =
+        engine::Scheduler::instance().addSystemUpdate(0, [this](float dtSeconds) { update(dtSeconds); });
 }
 
 GameBLL::~GameBLL() {
@@ -233,8 +234,8 @@ void GameBLL::gameWin() {
         player->addGold(gold);
         player->setOpenLevelID(id, level->getIsBossLevel());
     }
-    ENGINE_LOG_INFO("battle", "GameBLL::gameWin: level %d paid %d experience per hero, %d gold, %d diamond", id,
-                    experience, gold, battleDiamonds_);
+    ENGINE_LOG_INFO("battle", "GameBLL::gameWin: level %d paid %d experience per hero, %d gold, %d diamond",
+                    id, experience, gold, battleDiamonds_);
 }
 
 void GameBLL::gameOver() {
@@ -423,9 +424,9 @@ void GameBLL::enemyWillDie(EnemyBase* enemy) {
         hudLayer_->updateHeroState(mainHero_, true);
     if (level->hasPendingGroups())
         return;
-    const bool allDead = std::all_of(enemies_.begin(), enemies_.end(), [](const engine::Retained<EnemyBase>& e) {
-        return e->getBodyState() == GameEnum::Dead;
-    });
+    const bool allDead =
+        std::all_of(enemies_.begin(), enemies_.end(),
+                    [](const engine::Retained<EnemyBase>& e) { return e->getBodyState() == GameEnum::Dead; });
     if (allDead) {
         // The final blow: slow motion and a zoom on the main hero.
         animateSpeed(0.4f);

@@ -11,7 +11,7 @@
 namespace engine {
 class Scene;
 class TimedAction;
-}
+}  // namespace engine
 
 class AttackObject;
 class EnemyBase;

@@ -4,6 +4,7 @@
 
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameBLL/PlayerModelBLL.h"
+#include "Classes/GameBLL/Saturate.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -50,7 +51,7 @@ int PlayerBLL::getPlayerDia() const {
 void PlayerBLL::addGold(int amount) const {
     PlayerModelBLL* store;
     if (PlayerModel* player = loadPlayer(store)) {
-        player->gold += amount;
+        player->gold = saturate::toInt32(int64_t{player->gold} + amount);
         store->saveData();
     }
 }
@@ -58,7 +59,7 @@ void PlayerBLL::addGold(int amount) const {
 void PlayerBLL::addDia(int amount) const {
     PlayerModelBLL* store;
     if (PlayerModel* player = loadPlayer(store)) {
-        player->diamonds += amount;
+        player->diamonds = saturate::toInt32(int64_t{player->diamonds} + amount);
         store->saveData();
     }
 }

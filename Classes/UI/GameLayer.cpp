@@ -142,7 +142,8 @@ void floatNumber(engine::Node* map, engine::Point at, const std::string& text, e
     }
     engine::Timeline* timeline = engine::LayoutReader::createTimeline("beattackLayer.csb");
     if (!timeline || timeline->duration() <= 0) {
-        number->runAction(engine::Sequence::create({engine::Delay::create(0.75f), engine::RemoveSelf::create()}));
+        number->runAction(
+            engine::Sequence::create({engine::Delay::create(0.75f), engine::RemoveSelf::create()}));
         return;
     }
     timeline->play(0, false);
@@ -173,7 +174,8 @@ void GameLayer::addHpNumber(engine::Point position, int amount) {
 void GameLayer::addCoinTips(engine::Point position, int spread, int amount, int zOrder) {
     if (!mapLayer_)
         return;
-    engine::BitmapFontLabel* label = engine::BitmapFontLabel::create("coin" + std::to_string(amount), "font/hit.fnt");
+    engine::BitmapFontLabel* label =
+        engine::BitmapFontLabel::create("coin" + std::to_string(amount), "font/hit.fnt");
     if (!label)
         return;
     const int s = spread < 0 ? -spread : spread;

@@ -14,9 +14,8 @@
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
 #include "engine/base/Log.h"
-#include "engine/input/ControllerListener.h"
+#include "engine/input/ActionListener.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/input/KeyListener.h"
 #include "engine/input/TouchListener.h"
 #include "engine/scene/BitmapFontLabel.h"
 #include "engine/scene/ProgressNode.h"
@@ -112,7 +111,8 @@ bool GameUILayer::init() {
     switchButton_ = LayoutReader::find<engine::Button>(root_, "Button_qiehuan");
     if (switchButton_) {
         switchButton_->setTouchEnabled(true);
-        switchButton_->setTouchCallback([this](engine::Widget* w, int phase) { Button_QieHuan_BtnOnTouch(w, phase); });
+        switchButton_->setTouchCallback(
+            [this](engine::Widget* w, int phase) { Button_QieHuan_BtnOnTouch(w, phase); });
         GameBLL* battle = GameBLL::existing();
         switchButton_->setVisible(battle && battle->getHeroes().size() > 1);
     }
@@ -124,7 +124,8 @@ bool GameUILayer::init() {
             continue;
         button->setTag(i - 1);
         button->setTouchEnabled(true);
-        button->setTouchCallback([this](engine::Widget* w, int phase) { skillAttack_ButtonOnTouch(w, phase); });
+        button->setTouchCallback(
+            [this](engine::Widget* w, int phase) { skillAttack_ButtonOnTouch(w, phase); });
         skillButtons_.emplace_back(button);
     }
     leftButton_ = LayoutReader::find<engine::Button>(root_, "Button_left");
@@ -136,12 +137,14 @@ bool GameUILayer::init() {
     attackButton_ = LayoutReader::find<engine::Button>(root_, "Button_Attack");
     if (attackButton_) {
         attackButton_->setTouchEnabled(true);
-        attackButton_->setTouchCallback([this](engine::Widget* w, int phase) { Button_Attack_BtnOnTouch(w, phase); });
+        attackButton_->setTouchCallback(
+            [this](engine::Widget* w, int phase) { Button_Attack_BtnOnTouch(w, phase); });
     }
     pauseButton_ = LayoutReader::find<engine::Button>(root_, "Button_Pause");
     if (pauseButton_) {
         pauseButton_->setTouchEnabled(true);
-        pauseButton_->setTouchCallback([this](engine::Widget* w, int phase) { pauseButtonOnTouch(w, phase); });
+        pauseButton_->setTouchCallback(
+            [this](engine::Widget* w, int phase) { pauseButtonOnTouch(w, phase); });
     }
     healthBar_ = LayoutReader::find<engine::LoadingBar>(root_, "HealthBar");
     expBar_ = LayoutReader::find<engine::LoadingBar>(root_, "ManaBar");
@@ -169,50 +172,23 @@ bool GameUILayer::init() {
 }
 
 void GameUILayer::listenForControls() {
-    engine::EventDispatcher& dispatcher = engine::EventDispatcher::instance();
-    if (engine::KeyListener* keys = engine::KeyListener::create()) {
-        keys->onKeyDown = [this](const std::string& key) {
-            const auto action = BattleControls::forKey(key);
-            if (action)
-                controlAction(*action, true);
-            return action.has_value();
-        };
-        keys->onKeyUp = [this](const std::string& key) {
-            const auto action = BattleControls::forKey(key);
-            if (action)
-                controlAction(*action, false);
-            return action.has_value();
-        };
-        dispatcher.addListener(keys, this);
-    }
-    if (engine::ControllerListener* pad = engine::ControllerListener::create()) {
-        pad->onButtonDown = [this](int, const std::string& button) {
-            const auto action = BattleControls::forControllerButton(button);
-            if (action)
-                controlAction(*action, true);
-            return action.has_value();
-        };
-        pad->onButtonUp = [this](int, const std::string& button) {
-            const auto action = BattleControls::forControllerButton(button);
-            if (action)
-                controlAction(*action, false);
-            return action.has_value();
-        };
-        pad->onAxis = [this](int, const std::string& axis, float value) {
-            if (axis != "leftx")
-                return false;
-            const auto move = BattleControls::forStickX(value);
-            if (move == stickMove_)
-                return true;
-            if (stickMove_)
-                controlAction(*stickMove_, false);
-            stickMove_ = move;
-            if (move)
-                controlAction(*move, true);
-            return true;
-        };
-        dispatcher.addListener(pad, this);
-    }
+    // Keys, controller buttons and sticks arrive as the named actions of the input bindings.
+    engine::ActionListener* actions = engine::ActionListener::create();
+    if (!actions)
+        return;
+    actions->onActionDown = [this](const std::string& name) {
+        const auto action = BattleControls::forAction(name);
+        if (action)
+            controlAction(*action, true);
+        return action.has_value();
+    };
+    actions->onActionUp = [this](const std::string& name) {
+        const auto action = BattleControls::forAction(name);
+        if (action)
+            controlAction(*action, false);
+        return action.has_value();
+    };
+    engine::EventDispatcher::instance().addListener(actions, this);
 }
 
 void GameUILayer::controlAction(BattleControls::Action action, bool down) {
@@ -416,22 +392,26 @@ void GameUILayer::setButtonProgressTimer(engine::Button* button, float seconds, 
     if (seconds <= 0.0f)
         seconds = skill ? skill->cooldown : 0.0f;
     engine::Sprite* icon = skill && skill->icon[0] != '\0' ? engine::Sprite::create(skill->icon) : nullptr;
-    engine::ProgressNode* dial = icon ? engine::ProgressNode::create(icon, engine::ProgressNode::Type::Radial)
-                                      : nullptr;
+    engine::ProgressNode* dial =
+        icon ? engine::ProgressNode::create(icon, engine::ProgressNode::Type::Radial) : nullptr;
     engine::Retained<engine::Button> keep(button);
-    engine::Callback* done = engine::Callback::create([this, keep]() { setSkillButtonTouchEnabled(keep.get()); });
+    engine::Callback* done =
+        engine::Callback::create([this, keep]() { setSkillButtonTouchEnabled(keep.get()); });
     if (!dial) {
         // No picture for a dial: the button still comes back when the cooldown is over.
         engine::Node* holder = engine::Node::create();
         holder->setTag(kCooldownTag);
         button->addChild(holder);
-        holder->runAction(engine::Sequence::create({engine::Delay::create(seconds), done, engine::RemoveSelf::create()}));
+        holder->runAction(
+            engine::Sequence::create({engine::Delay::create(seconds), done, engine::RemoveSelf::create()}));
         return;
     }
     const engine::Size size = button->contentSize();
     dial->setPosition(size.width * 0.5f, size.height * 0.5f);
     dial->setPercentage(startPercent);
     dial->setTag(kCooldownTag);
+    // The dial and its green countdown keep their own colours over the red of the cooling button.
+    dial->setCascadeColor(false);
     button->addChild(dial);
     engine::TextWidget* countdown = engine::TextWidget::create("", "", 24.0f);
     if (countdown) {
@@ -459,6 +439,7 @@ void GameUILayer::refreshSkillButtons() {
         const SkillModel* skill = hero ? hero->getSkill(button->tag()) : nullptr;
         if (!skill || skill->cooldownLeft <= 0.0f || skill->cooldown <= 0.0f)
             continue;
-        setButtonProgressTimer(button, skill->cooldownLeft, 100.0f - skill->cooldownLeft / skill->cooldown * 100.0f);
+        setButtonProgressTimer(button, skill->cooldownLeft,
+                               100.0f - skill->cooldownLeft / skill->cooldown * 100.0f);
     }
 }

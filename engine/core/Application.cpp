@@ -257,6 +257,7 @@ int Application::run(const LaunchOptions& options) {
     runner.setDrawFunction({});
     ReleasePool::instance().drain();
     SdlInput::instance().reset();  // closes game controllers while SDL is still up
+    TextureCache::instance().stopWorker();
     window_.reset();
     return exitStatus_;
 }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
@@ -104,6 +105,12 @@ void FileSystem::addSearchPath(const std::string& path) {
             return;
     }
     searchPaths_.push_back(resolved);
+}
+
+void FileSystem::addResourceFolder(const std::string& folder) {
+    addSearchPath(folder);
+    const std::string installed = std::string(ENGINE_DATA_FROM_BIN) + "/" + appIdentity().name + "/" + folder;
+    addSearchPath(std::filesystem::path(resolveSearchPath(installed)).lexically_normal().string());
 }
 
 std::string FileSystem::fullPathFor(const std::string& name) const {

@@ -16,6 +16,10 @@ class FileSystem {
     // Default search paths: the executable's folder, then the working folder. A relative path added
     // here is taken relative to the executable's folder; it goes after the defaults.
     void addSearchPath(const std::string& path);
+    // The application's resource folder (for example "res") where a program finds it: beside the
+    // executable, as in a build folder, then where an installed program keeps it, in the data folder of the
+    // install prefix (PREFIX/share/NAME/folder for PREFIX/bin/program, NAME from appIdentity()).
+    void addResourceFolder(const std::string& folder);
     [[nodiscard]] const std::vector<std::string>& searchPaths() const { return searchPaths_; }
     void resetSearchPaths();
 

@@ -29,11 +29,11 @@ TEST_F(BattleCameraTest, TheMapMovesAgainstTheHeroOnlyOutsideTheBandAndInsideThe
     };
     layer()->setMapMoveWidth(2000.0f);
     const Case cases[] = {
-        {0.0f, 500.0f, 5.0f, 0.0f},       // inside the band
-        {0.0f, 551.0f, 5.0f, -5.0f},      // past its right edge, walking right
-        {0.0f, 551.0f, -5.0f, 0.0f},      // past it but walking back
+        {0.0f, 500.0f, 5.0f, 0.0f},         // inside the band
+        {0.0f, 551.0f, 5.0f, -5.0f},        // past its right edge, walking right
+        {0.0f, 551.0f, -5.0f, 0.0f},        // past it but walking back
         {-300.0f, 740.0f, -5.0f, -295.0f},  // screen x 440, walking left
-        {0.0f, 449.0f, -5.0f, 0.0f},      // would show left of map x 0
+        {0.0f, 449.0f, -5.0f, 0.0f},        // would show left of map x 0
         {-720.0f, 1400.0f, 5.0f, -720.0f},  // the open right end is on the screen's edge
     };
     for (const Case& c : cases) {

@@ -63,8 +63,8 @@ TEST_F(BattleControlsTest, SkillButtonsCountOnlyFromIdleOrRunAndStartTheirCooldo
         bool accepted;
     };
     const Case cases[] = {
-        {GameEnum::Attack, false}, {GameEnum::Skill, false}, {GameEnum::Hurt, false},
-        {GameEnum::KnockedDown, false}, {GameEnum::None, false}, {GameEnum::Idle, true},
+        {GameEnum::Attack, false},      {GameEnum::Skill, false}, {GameEnum::Hurt, false},
+        {GameEnum::KnockedDown, false}, {GameEnum::None, false},  {GameEnum::Idle, true},
         {GameEnum::Run, true},
     };
     engine::Button* skill2 = hud()->skillButton(1);
@@ -130,11 +130,11 @@ TEST_F(BattleControlsTest, KeysAndControllerSetTheSameBitsAsTheirButtons) {
     }
 }
 
-TEST_F(BattleControlsTest, ControllerStickMovesPastHalfDeflectionAndSwitchKeySwapsHeroes) {
+TEST_F(BattleControlsTest, ControllerStickMovesFromHalfDeflectionAndSwitchKeySwapsHeroes) {
     input().controllerAxis(1, "leftx", -0.8f);
     EXPECT_EQ(buttons(), bit(AttackButtonMoveLeft));
     input().controllerAxis(1, "leftx", 0.9f);
-    EXPECT_EQ(buttons(), bit(AttackButtonMoveRight));
+    EXPECT_EQ(buttons(), bit(AttackButtonMoveRight)) << "swinging the stick over switches in one move";
     input().controllerAxis(1, "leftx", 0.3f);
     EXPECT_EQ(buttons(), 0u);
 
@@ -161,15 +161,33 @@ TEST_F(BattleControlsTest, SwitchingRestartsTheNewHerosCooldownDialsWhereTheySta
     EXPECT_TRUE(runUntil([skill1] { return skill1->isTouchEnabled(); }, 3.2f));
 }
 
-TEST(BattleControlsTable, KeyNamesMatchInAnyCaseAndUnboundOnesGiveNothing) {
+TEST_F(BattleControlsTest, AButtonOfNoSkillAndMissingWidgetsAreSkipped) {
+    hero(0)->setBodyState(GameEnum::Idle);
+    engine::Button* stray = engine::Button::create();
+    stray->setTag(7);  // no skill: type 0
+    hud()->skillAttack_ButtonOnTouch(stray, 0);
+    EXPECT_EQ(buttons(), 0u);
+    EXPECT_EQ(stray->childByTag(GameUILayer::kCooldownTag), nullptr) << "no cooldown for no skill";
+    // Handlers without their widget still keep the button set right.
+    hud()->Button_left_BtnOnTouch(nullptr, 0);
+    EXPECT_EQ(buttons(), bit(AttackButtonMoveLeft));
+    hud()->updateDirection({5.0f, 5.0f}, 3);
+    EXPECT_EQ(buttons(), 0u);
+    hud()->setButtonProgressTimer(nullptr, 1.0f, 0.0f);
+    hud()->skillAttack_ButtonOnTouch(nullptr, 0);
+    EXPECT_EQ(buttons(), 0u);
+}
+
+TEST(BattleControlsTable, EveryGameActionHasItsButtonAndOthersNone) {
     using Action = BattleControls::Action;
-    EXPECT_EQ(BattleControls::forKey("a"), Action::MoveLeft);
-    EXPECT_EQ(BattleControls::forKey("ESCAPE"), Action::Pause);
-    EXPECT_EQ(BattleControls::forKey("Left Shift"), std::nullopt);
-    EXPECT_EQ(BattleControls::forKey(""), std::nullopt);
-    EXPECT_EQ(BattleControls::forControllerButton("leftshoulder"), Action::SwitchHero);
-    EXPECT_EQ(BattleControls::forStickX(0.5f), std::nullopt) << "exactly half is not past the threshold";
-    EXPECT_EQ(BattleControls::forStickX(-0.51f), Action::MoveLeft);
+    for (const engine::ActionBinding& binding : GameControls::defaults()) {
+        const auto action = BattleControls::forAction(binding.action);
+        ASSERT_TRUE(action.has_value()) << binding.action;
+        EXPECT_EQ(BattleControls::name(*action), binding.action);
+    }
+    EXPECT_EQ(BattleControls::forAction("skill_1"), Action::Skill1);
+    EXPECT_EQ(BattleControls::forAction("jump"), std::nullopt);
+    EXPECT_EQ(BattleControls::forAction(""), std::nullopt);
 }
 
 }  // namespace

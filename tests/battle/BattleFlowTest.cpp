@@ -4,8 +4,8 @@
 
 #include "BattleWorld.h"
 #include "Classes/GameObject/MovementName.h"
-#include "engine/ui/TextWidget.h"
 #include "engine/ui/LayoutReader.h"
+#include "engine/ui/TextWidget.h"
 
 namespace {
 
@@ -94,6 +94,7 @@ TEST_F(BattleFlowTest, LastKillSlowsAndZoomsThenTheVictoryComesASecondAfterRemov
 TEST_F(BattleFlowTest, WhenTheMainHeroOfTwoDiesTheOtherTakesMarkerHudAndCamera) {
     GameBLL* battle = startBattle(0, {0, 2});
     HeroBase* leader = hero(0);
+    leader->retain();  // kept alive past its removal, to see that it left the scene
     HeroBase* companion = hero(1);
     companion->setInitPosition({300.0f, 128.0f});
     ASSERT_TRUE(hasMarker(leader));
@@ -113,6 +114,7 @@ TEST_F(BattleFlowTest, WhenTheMainHeroOfTwoDiesTheOtherTakesMarkerHudAndCamera) 
     EXPECT_EQ(battle->getMainHero(), companion);
     EXPECT_EQ(hero(0), companion);
     EXPECT_EQ(leader->parent(), nullptr);
+    leader->release();
     battle->changeHero();  // one hero: nothing to switch to
     EXPECT_EQ(battle->getMainHero(), companion);
 }

@@ -42,9 +42,9 @@ TEST(GameStateMachine, TransitionsRefusalsReentryAndGoingBack) {
     fsm.changeState(&pause);
     fsm.backState();
     fsm.backState();  // the previous state stays: the same one is entered again
-    EXPECT_EQ(owner.calls, (std::vector<std::string>{"exit ready", "enter run", "tick run", "exit run", "enter run",
-                                                     "exit run", "enter pause", "exit pause", "enter run",
-                                                     "exit run", "enter run"}));
+    EXPECT_EQ(owner.calls, (std::vector<std::string>{"exit ready", "enter run", "tick run", "exit run",
+                                                     "enter run", "exit run", "enter pause", "exit pause",
+                                                     "enter run", "exit run", "enter run"}));
     EXPECT_EQ(fsm.getCurrState(), &run);
 
     owner.calls.clear();

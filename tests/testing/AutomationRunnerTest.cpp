@@ -12,6 +12,7 @@
 #include "engine/testing/AutomationInput.h"
 #include "engine/testing/AutomationRunner.h"
 #include "engine/testing/AutomationScript.h"
+#include "engine/testing/DumpQuery.h"
 #include "engine/testing/StateProviders.h"
 #include "support/TempFolder.h"
 
@@ -318,6 +319,54 @@ TEST_F(AutomationTest, ARunCutShortFailsWithWhereItStopped) {
     runner.cutShort("--frames 3 reached");
     EXPECT_EQ(runner.exitCode(), 1);
     EXPECT_EQ(runner.failure(), "script:1: script ended at 1 of 3 (--frames 3 reached)");
+}
+
+TEST(DumpQuery, InvalidUtf8IsReplacedAndWellFormedTextKept) {
+    struct Case {
+        const char* name;
+        std::string in;
+        std::string out;
+    };
+    const std::string bad = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"ascii", "gold 12", "gold 12"},
+        {"chinese", "拳师", "拳师"},
+        {"four-byte", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"stray continuation", "a\x80z", "a" + bad + "z"},
+        {"bytes 0xFF", "\xFF\xFF", bad + bad},
+        {"cut sequence at the end", "\xE6\x8B", bad + bad},
+        {"cut sequence before ASCII", "\xE6\x8Bx", bad + bad + "x"},
+        {"overlong slash", "\xC0\xAF", bad + bad},
+        {"overlong three-byte", "\xE0\x80\xAF", bad + bad + bad},
+        {"surrogate", "\xED\xA0\x80", bad + bad + bad},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", bad + bad + bad + bad},
+        {"NUL kept", std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::DumpQuery::validUtf8(c.in), c.out) << c.name;
+        nlohmann::json value = {{c.in, nlohmann::json::array({c.in})}};
+        engine::DumpQuery::makeValidUtf8(value);
+        EXPECT_EQ(value, (nlohmann::json{{c.out, nlohmann::json::array({c.out})}})) << c.name;
+        EXPECT_NO_THROW((void)engine::DumpQuery::text(nlohmann::json(c.in))) << c.name;
+    }
+}
+
+TEST_F(AutomationTest, NamesAndTextsThatAreNotUtf8AreDumpedAndComparedReplaced) {
+    engine::Node* hero = engine::Node::create();
+    hero->setName("hero\xFF");
+    scene->addChild(hero);
+    engine::StateProviders::instance().add("heroes", [] { return nlohmann::json{{"name", "\xE6\x8B\xFF"}}; });
+    const std::string file = testsupport::tempDir() + "utf8-dump.json";
+    AutomationRunner runner =
+        make("dump " + file + "\nexpect state.heroes.name == \"\xE6\x8B\xFF\"\n" +
+             "expect state.heroes.name != \xC0\xAF\n" + "expect state.heroes.name == 3\nquit\n");
+    play(runner);
+    EXPECT_EQ(runner.failure(),
+              "script:4: expect state.heroes.name == 3: value is \"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\", "
+              "expected == 3.0");
+    auto written = nlohmann::json::parse(engine::FileSystem::instance().readText(file), nullptr, false);
+    ASSERT_FALSE(written.is_discarded());
+    EXPECT_TRUE(written["nodes"].contains("hero\xEF\xBF\xBD"));
 }
 
 }  // namespace
