@@ -12,7 +12,7 @@ namespace {
 
 class HeroTreeSceneTest : public ActorWorld {
   protected:
-    engine::Image draw() { return enginetest::drawAndRead(renderer_, *scene_); }
+    engine::Image draw() { return testsupport::drawAndRead(renderer_, *scene_); }
     static void save(const engine::Image& frame, const std::string& name) {
         const std::string dir = std::string(QUARRION_BINARY_DIR) + "/screenshots/";
         std::filesystem::create_directories(dir);
