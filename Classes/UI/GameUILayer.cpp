@@ -13,6 +13,7 @@
 #include "engine/actions/Delay.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/input/ControllerListener.h"
 #include "engine/input/EventDispatcher.h"
@@ -77,15 +78,8 @@ IUIControl* buttons() {
 }  // namespace
 
 GameUILayer* GameUILayer::create() {
-    auto* layer = new (std::nothrow) GameUILayer();
-    if (!layer)
-        return nullptr;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->releaseLater();
-    return layer;
+    return engine::finishCreate(new (std::nothrow) GameUILayer(),
+                                [](GameUILayer* layer) { return layer->init(); });
 }
 
 bool GameUILayer::init() {
