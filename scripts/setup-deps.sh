@@ -9,7 +9,7 @@ packages=(
   libgl-dev libgles-dev libegl-dev libegl-mesa0 libgl1-mesa-dri mesa-utils
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   libcairo2-dev libmp3lame-dev fonts-wqy-microhei
-  xvfb xauth libsfml-dev
+  xvfb xauth libsfml-dev time
 )
 
 missing=()
