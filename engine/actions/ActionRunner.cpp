@@ -58,6 +58,11 @@ void ActionRunner::finish(std::uint32_t slot) {
     if (auto it = std::find(own.begin(), own.end(), slot); it != own.end())
         own.erase(it);
     action->stop();
+    if (slot == stepping_) {
+        // Stopped from inside its own step: both stay alive until the step has returned.
+        releaseAfterStep_ = true;
+        return;
+    }
     action->release();
     target->release();
     if (!ticking_ && stopped_ >= kCompactThreshold && stopped_ * 2 > order_.size() + added_.size())
@@ -155,14 +160,16 @@ void ActionRunner::tick(float dtSeconds) {
         if (!target->isActive())
             continue;
         Action* action = slots_[slot].action;
-        // Keep both alive across the step even if the step stops this very action.
-        action->retain();
-        target->retain();
+        stepping_ = slot;
         action->step(dtSeconds);
-        if (slots_[slot].live && action->isDone())
+        stepping_ = kNotStepping;
+        if (releaseAfterStep_) {
+            releaseAfterStep_ = false;
+            action->release();
+            target->release();
+        } else if (slots_[slot].live && action->isDone()) {
             finish(slot);
-        action->release();
-        target->release();
+        }
     }
     ticking_ = false;
     compact();

@@ -52,6 +52,10 @@ class ActionRunner {
     std::vector<std::uint32_t> added_;  // run during a tick; they join order_ after it
     std::size_t stopped_ = 0;           // stopped slots still in order_ or added_
     bool ticking_ = false;
+    // The slot whose step is running; finishing it defers its releases until the step returns.
+    static constexpr std::uint32_t kNotStepping = 0xffffffffu;
+    std::uint32_t stepping_ = kNotStepping;
+    bool releaseAfterStep_ = false;
 };
 
 }  // namespace engine

@@ -219,6 +219,9 @@ class Node : public RefCounted {
     bool positionIsLowerLeft_ = false;
     mutable Transform2D localTransform_;
     mutable bool transformDirty_ = true;
+    // Cosine and sine of trigDegrees_, the rotation they were last taken for.
+    mutable float trigDegrees_ = 0.0f;
+    mutable float cos_ = 1.0f, sin_ = 0.0f;
 
     bool visible_ = true;
     int zOrder_ = 0;
