@@ -1,6 +1,7 @@
 #include "Classes/AppDelegate.h"
 
 #include "Classes/GameBLL/GameDatabase.h"
+#include "Classes/GameControls.h"
 #include "Classes/GameStateProviders.h"
 #include "Classes/UI/PurseScene.h"
 #include "engine/base/Log.h"
@@ -28,26 +29,35 @@ void AppDelegate::configureContext(engine::ContextAttributes& attributes) {
     attributes.stencilBits = 8;
 }
 
-bool AppDelegate::launched() {
+bool AppDelegate::prepare() {
     engine::SceneRunner& runner = engine::SceneRunner::instance();
     // The view already exists (the shell made it); only the design area is set here.
     runner.setDesignResolution({1280.0f, 720.0f}, engine::ResolutionPolicy::ShowAll);
     runner.setShowStatistics(false);
     runner.setFrameInterval(1.0f / 60.0f);
-    engine::FileSystem::instance().addSearchPath("res");
+    engine::FileSystem::instance().addResourceFolder("res", "quarrion");
     engine::TextureCache::instance().setPathResolver(resourcePath);
     engine::ProgramCache::instance().setPathResolver(resourcePath);
 
-    // A missing factory copy or a failed write is logged; the first screen then shows an empty purse.
-    GameDatabase::installFactoryCopy();
+    GameDatabase::removeStaleTemporaries();
+    // A missing factory copy or a failed write is logged; the first screen then shows an empty purse. A
+    // factory copy with damaged records is a broken build: the game does not start.
+    if (GameDatabase::installFactoryCopy() == GameDatabase::Bootstrap::FactoryDamaged)
+        return false;
     GameStateProviders::registerAll();
+    GameControls::install();
+    return true;
+}
 
+bool AppDelegate::launched() {
+    if (!prepare())
+        return false;
     PurseScene* first = PurseScene::create();
     if (!first) {
         ENGINE_LOG_ERROR("app", "the first screen could not be built");
         return false;
     }
-    runner.runWithScene(first);
+    engine::SceneRunner::instance().runWithScene(first);
     return true;
 }
 

@@ -15,4 +15,10 @@ class AppDelegate : public engine::Application {
     bool launched() override;
     void toBackground() override;
     void toForeground() override;
+
+  protected:
+    // Everything launched() does before the first screen: design area, frame interval, search paths, the
+    // game database on the first run, the automation state providers, the controls. False when the game
+    // cannot start (a broken factory copy).
+    [[nodiscard]] bool prepare();
 };

@@ -1,8 +1,13 @@
 #include "Classes/GameStateProviders.h"
 
+#include "Classes/GameBLL/GameBLL.h"
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameBLL/HeroModelBLL.h"
 #include "Classes/GameBLL/PlayerBLL.h"
+#include "Classes/GameObject/EnemyBase.h"
+#include "Classes/GameObject/HeroBase.h"
+#include "Classes/UI/GameLayer.h"
+#include "engine/core/Scheduler.h"
 #include "engine/testing/StateProviders.h"
 
 nlohmann::json GameStateProviders::purse() {
@@ -38,8 +43,59 @@ nlohmann::json GameStateProviders::heroes() {
     return list;
 }
 
+nlohmann::json GameStateProviders::battle() {
+    GameBLL* battle = GameBLL::existing();
+    if (!battle)
+        return nullptr;
+    nlohmann::json heroes = nlohmann::json::array();
+    for (std::size_t i = 0; i < battle->getHeroes().size(); ++i) {
+        HeroBase* hero = battle->getHeroes()[i].get();
+        nlohmann::json cooldowns = nlohmann::json::array();
+        for (int s = 0; s < 4; ++s)
+            cooldowns.push_back(hero->getSkill(s)->cooldownLeft);
+        heroes.push_back({
+            {"slot", i},
+            {"index", hero->getHeroModel()->id - 1},
+            {"main", hero == battle->getMainHero()},
+            {"x", hero->position().x},
+            {"y", hero->position().y},
+            {"bodyState", static_cast<int>(hero->getBodyState())},
+            {"hp", hero->getHeroModel()->health},
+            {"maxHp", hero->getHeroModel()->maxHealth},
+            {"cooldowns", cooldowns},
+        });
+    }
+    nlohmann::json enemies = nlohmann::json::array();
+    for (const auto& enemy : battle->getEnemies())
+        enemies.push_back({
+            {"index", enemy->getEnemyModel()->id - 1},
+            {"x", enemy->position().x},
+            {"y", enemy->position().y},
+            {"bodyState", static_cast<int>(enemy->getBodyState())},
+            {"hp", enemy->getEnemyModel()->health},
+        });
+    const GameLayer* layer = battle->getGameLayer();
+    const engine::Node* map = layer ? layer->getMapLayer() : nullptr;
+    return {
+        {"state", battle->stateName()},
+        {"level", battle->getLevelModel().id},
+        {"heroes", heroes},
+        {"enemies", enemies},
+        {"bullets", nlohmann::json::array()},
+        {"buttons", battle->buttonMask()},
+        {"timeScale", engine::Scheduler::instance().timeScale()},
+        {"zoom", map ? map->scaleX() : 1.0f},
+        {"mapX", map ? map->position().x : 0.0f},
+        {"mapMoveWidth", layer ? layer->getMapMoveWidth() : 0.0f},
+        {"combo", battle->getComboCount()},
+        {"battleExp", battle->getBattleExp()},
+        {"battleGold", battle->getBattleGold()},
+    };
+}
+
 void GameStateProviders::registerAll() {
     engine::StateProviders& providers = engine::StateProviders::instance();
     providers.add("purse", &GameStateProviders::purse);
     providers.add("heroes", &GameStateProviders::heroes);
+    providers.add("battle", &GameStateProviders::battle);
 }

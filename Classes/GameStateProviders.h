@@ -14,6 +14,12 @@ class GameStateProviders {
     // cannot be read.
     [[nodiscard]] static nlohmann::json heroes();
 
-    // Registers both with the automation driver's state providers under "purse" and "heroes".
+    // The running battle, null without one: {"state" ("ready", "run", "pause", ...), "level", "heroes"
+    // [{"slot", "index", "main", "x", "y", "bodyState", "hp", "maxHp", "cooldowns" [4 seconds]}], "enemies"
+    // [{"index", "x", "y", "bodyState", "hp"}], "bullets", "buttons" (IUIControl's bit set), "timeScale",
+    // "zoom" (the map's scale), "mapX" (the camera), "mapMoveWidth", "combo", "battleExp", "battleGold"}.
+    [[nodiscard]] static nlohmann::json battle();
+
+    // Registers all three with the automation driver's state providers under "purse", "heroes" and "battle".
     static void registerAll();
 };

@@ -40,19 +40,20 @@ engine::Scene* makeMainMenuScene() {
     return notBuiltYet(EventMainMenu, "main menu");
 }
 
-engine::Scene* makeBattleScene(LevelModel* /*level*/) {
-    return notBuiltYet(EventStartGame, "battle");
+engine::Scene* makeBattleScene(LevelModel* level) {
+    return GameBLL::instance()->createGame(level);
 }
 
 engine::Scene* makeEquipScene() {
     return notBuiltYet(EventEquip, "equipment scene");
 }
 
-// Ends a finished or abandoned battle: the battle controller and with it the level logic. Destroying the
-// level logic here as well is harmless when the controller's teardown already did it.
+// Ends a finished or abandoned battle: the battle controller and with it the level logic. With no battle
+// alive the level logic holds what the hero choice or the victory pop-up has just chosen for the next
+// battle, and stays.
 void tearDownBattle() {
-    GameBLL::destory();
-    LevelBLL::destory();
+    if (GameBLL::existing())
+        GameBLL::destory();
 }
 
 void show(engine::Scene* scene) {

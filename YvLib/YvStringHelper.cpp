@@ -17,3 +17,9 @@ void YvStringHelper::split(const std::string& text, const std::string& separator
     }
     out.push_back(start <= text.size() ? text.substr(start) : std::string{});
 }
+
+std::string YvStringHelper::prefixed(std::string_view prefix, long long value) {
+    std::string text(prefix);
+    text += std::to_string(value);
+    return text;
+}

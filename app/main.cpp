@@ -5,10 +5,12 @@
 #include <vector>
 
 #include "Classes/AppDelegate.h"
+#include "Classes/ArenaApplication.h"
 #include "Classes/ProgressReset.h"
 #include "app/ActorViewer.h"
 #include "app/MediaShowcaseApplication.h"
 #include "app/ShowcaseApplication.h"
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
 
@@ -28,6 +30,7 @@ bool take(std::vector<std::string>& arguments, const char* option) {
 // the showcase of text, bitmap fonts, clipping, progress and particles;
 // --reset-progress [--yes] replaces the player's game database with the factory copy (after asking).
 int main(int argc, char** argv) {
+    engine::setAppIdentity({"quarrion", "Quarrion", "QUARRION"});
     std::vector<std::string> arguments(argv + 1, argv + argc);
     const bool showcase = take(arguments, "--showcase");
     const bool viewer = take(arguments, "--viewer");
@@ -36,6 +39,11 @@ int main(int argc, char** argv) {
     const bool assumeYes = take(arguments, "--yes");
 
     std::string error;
+    const auto arena = ArenaApplication::takeArguments(arguments, error);
+    if (!error.empty()) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 2;
+    }
     const std::optional<engine::LaunchOptions> options = engine::LaunchOptions::parse(arguments, error);
     if (!options) {
         const bool help = error == engine::LaunchOptions::usage();
@@ -43,6 +51,7 @@ int main(int argc, char** argv) {
                      help
                          ? "  --showcase         run the engine showcase\n"
                            "  --media-showcase   run the showcase of text, fonts, clipping, bars, particles\n"
+                           "  --arena LEVEL [--heroes 0,2]  play level LEVEL's battle (docs/arena.md)\n"
                            "  --viewer           run the actor viewer (docs/viewer.md)\n"
                            "  --reset-progress   replace the saved progress with the factory copy "
                            "(asks first; --yes does not)\n"
@@ -54,7 +63,7 @@ int main(int argc, char** argv) {
         engine::FileSystem& files = engine::FileSystem::instance();
         if (!options->dataDir.empty())
             files.setWritablePath(options->dataDir);
-        files.addSearchPath("res");
+        files.addResourceFolder("res", "quarrion");
         return ProgressReset::run(assumeYes, std::cin, std::cout);
     }
     if (mediaShowcase) {
@@ -68,6 +77,10 @@ int main(int argc, char** argv) {
     if (showcase) {
         showcase::ShowcaseApplication application;
         return application.run(*options);
+    }
+    if (arena) {
+        ArenaApplication application(*arena);
+        return application.runArena(*options);
     }
     ENGINE_LOG_DEBUG("main", "creating the application");
     AppDelegate application;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -10,6 +9,7 @@
 #include "engine/platform/Window.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/TextureCache.h"
+#include "tests/support/TempFolder.h"
 
 // The real resources and a copy of the factory game database in a temporary writable folder, with the
 // process's one headless GL context (pictures are uploaded when actors are built).
@@ -18,9 +18,7 @@ class ActorBenchWorld {
     ActorBenchWorld() {
         engine::setLogLevel(engine::LogLevel::Error);
         (void)benchGlContext();
-        char pattern[] = "/tmp/quarrion-bench-XXXXXX";
-        if (const char* made = mkdtemp(pattern))
-            root_ = made;
+        root_ = folder_.path();
         std::filesystem::create_directories(root_ + "/0.2");
         std::error_code ignored;
         std::filesystem::copy_file(std::string(QUARRION_RES_DIR) + "/data/data.db", root_ + "/0.2/data.apm",
@@ -38,11 +36,10 @@ class ActorBenchWorld {
     ~ActorBenchWorld() {
         engine::FileSystem::instance().resetSearchPaths();
         engine::FileSystem::instance().setWritablePath("");
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
     }
     [[nodiscard]] bool ready() const { return engine::Window::current() != nullptr && !root_.empty(); }
 
   private:
+    testsupport::TempFolder folder_{"bench"};
     std::string root_;
 };

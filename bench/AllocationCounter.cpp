@@ -1,32 +1,38 @@
-// The bench program's global operator new and delete: malloc and free, with a count of allocations per
-// thread, so benchmarks can report how many allocations their main-thread work makes.
-#include "bench/AllocationCounter.h"
+#include "AllocationCounter.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-thread_local std::uint64_t t_allocations = 0;
+std::atomic<std::uint64_t> gAllocations{0};
+thread_local std::uint64_t tAllocations = 0;
 
 void* allocate(std::size_t size) {
-    ++t_allocations;
-    if (void* p = std::malloc(size == 0 ? 1 : size))
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    ++tAllocations;
+    if (void* p = std::malloc(size ? size : 1))
         return p;
     throw std::bad_alloc();
 }
 
-void* allocateAligned(std::size_t size, std::align_val_t alignment) {
-    ++t_allocations;
-    const std::size_t align = static_cast<std::size_t>(alignment);
-    const std::size_t rounded = (size + align - 1) / align * align;
-    if (void* p = std::aligned_alloc(align, rounded == 0 ? align : rounded))
+void* allocateAligned(std::size_t size, std::align_val_t align) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    ++tAllocations;
+    const std::size_t a = static_cast<std::size_t>(align);
+    const std::size_t rounded = (size + a - 1) / a * a;
+    if (void* p = std::aligned_alloc(a, rounded ? rounded : a))
         return p;
     throw std::bad_alloc();
 }
 }  // namespace
 
-std::uint64_t threadAllocations() {
-    return t_allocations;
+std::uint64_t bench::allocationCount() {
+    return gAllocations.load(std::memory_order_relaxed);
+}
+
+std::uint64_t bench::threadAllocationCount() {
+    return tAllocations;
 }
 
 void* operator new(std::size_t size) {
@@ -36,18 +42,20 @@ void* operator new[](std::size_t size) {
     return allocate(size);
 }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    ++t_allocations;
-    return std::malloc(size == 0 ? 1 : size);
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    ++tAllocations;
+    return std::malloc(size ? size : 1);
 }
 void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    ++t_allocations;
-    return std::malloc(size == 0 ? 1 : size);
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    ++tAllocations;
+    return std::malloc(size ? size : 1);
 }
-void* operator new(std::size_t size, std::align_val_t alignment) {
-    return allocateAligned(size, alignment);
+void* operator new(std::size_t size, std::align_val_t align) {
+    return allocateAligned(size, align);
 }
-void* operator new[](std::size_t size, std::align_val_t alignment) {
-    return allocateAligned(size, alignment);
+void* operator new[](std::size_t size, std::align_val_t align) {
+    return allocateAligned(size, align);
 }
 void operator delete(void* p) noexcept {
     std::free(p);
@@ -71,5 +79,11 @@ void operator delete(void* p, std::size_t, std::align_val_t) noexcept {
     std::free(p);
 }
 void operator delete[](void* p, std::size_t, std::align_val_t) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, const std::nothrow_t&) noexcept {
+    std::free(p);
+}
+void operator delete[](void* p, const std::nothrow_t&) noexcept {
     std::free(p);
 }

@@ -2,6 +2,10 @@
 
 #include <cstdint>
 
-// Heap allocations made so far by the calling thread, counted by the bench program's replacement of the
-// global operator new (bench/AllocationCounter.cpp). Benchmarks read it before and after their loop.
-std::uint64_t threadAllocations();
+// Counts the calls of the global operator new in the benchmark program (every form, all threads). Read
+// it before and after the measured work; the difference is the allocations it made.
+namespace bench {
+[[nodiscard]] std::uint64_t allocationCount();
+// The same count for the calling thread alone (the GL driver's worker threads allocate on their own).
+[[nodiscard]] std::uint64_t threadAllocationCount();
+}  // namespace bench

@@ -29,13 +29,19 @@ using namespace engine;
 constexpr int kBones = 15;
 constexpr int kArmatures = 100;
 
+std::string boneName(int i) {
+    std::string name = "b";
+    name += std::to_string(i);
+    return name;
+}
+
 // A skeleton of a spine of 5 bones with two limbs of 5 bones each; every bone shows one frame and every
 // bone is keyed (6 keyframes, eased) in both movements.
 std::string benchArmature() {
     nlohmann::json bones = nlohmann::json::array();
     for (int i = 0; i < kBones; ++i) {
-        std::string parent = i == 0 ? "" : (i % 5 == 0 ? "b0" : "b" + std::to_string(i - 1));
-        bones.push_back({{"name", "b" + std::to_string(i)},
+        std::string parent = i == 0 ? "" : (i % 5 == 0 ? "b0" : boneName(i - 1));
+        bones.push_back({{"name", boneName(i)},
                          {"parent", parent},
                          {"x", 10},
                          {"y", 4 * (i % 3)},
@@ -54,7 +60,7 @@ std::string benchArmature() {
                                 {"scaleX", 1 + 0.02 * k},
                                 {"tween", "sineInOut"}});
             }
-            nlohmann::json track = {{"bone", "b" + std::to_string(i)}, {"keyframes", keys}};
+            nlohmann::json track = {{"bone", boneName(i)}, {"keyframes", keys}};
             if (i == 3)
                 track["events"] = {{{"frame", 20}, {"name", "step"}}};
             tracks.push_back(track);

@@ -1,8 +1,6 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +9,7 @@
 #include "Classes/GameBLL/PlayerBLL.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/platform/FileSystem.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -19,28 +18,23 @@ using Clock = std::chrono::steady_clock;
 // A temporary writable folder holding a 216008-byte database whose player has 42 gold.
 class BenchDatabase {
   public:
-    BenchDatabase() {
-        char pattern[] = "/tmp/quarrion-bench-XXXXXX";
-        if (const char* made = mkdtemp(pattern))
-            root_ = made;
-        if (root_.empty())
+    BenchDatabase() : folder_("bench") {
+        if (!folder_.made())
             return;
         engine::FileSystem& files = engine::FileSystem::instance();
-        files.setWritablePath(root_);
+        files.setWritablePath(folder_.path());
         std::vector<char> database(kDatabaseSize, 0);
         database[0] = 42;
         files.writeFileAtomic(GameDatabase::path(), database.data(), database.size());
     }
     ~BenchDatabase() {
-        if (root_.empty())
-            return;
-        engine::FileSystem::instance().setWritablePath("");
-        std::filesystem::remove_all(root_);
+        if (folder_.made())
+            engine::FileSystem::instance().setWritablePath("");
     }
-    [[nodiscard]] bool ready() const { return !root_.empty(); }
+    [[nodiscard]] bool ready() const { return folder_.made(); }
 
   private:
-    std::string root_;
+    testsupport::TempFolder folder_;
 };
 
 // One read of the player's gold: the whole database is read, as every PlayerBLL call does by design.

@@ -10,6 +10,7 @@ set(OpenGL_GL_PREFERENCE GLVND)
 find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
 find_package(Threads REQUIRED)
 find_package(nlohmann_json 3 REQUIRED)
+find_package(CLI11 CONFIG REQUIRED)
 
 find_library(MP3LAME_LIBRARY NAMES mp3lame REQUIRED)
 find_path(MP3LAME_INCLUDE_DIR NAMES lame/lame.h REQUIRED)

@@ -1,6 +1,9 @@
 # Warnings and sanitizers for the project's own targets (never for third-party code).
 function(quarrion_target_options target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra)
+  if(QUARRION_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
   if(QUARRION_SANITIZE)
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
                                              -fno-sanitize-recover=undefined)

@@ -12,10 +12,6 @@ class ActionFileModelBLL : public SectionStore<ActionFileModelBLL, ActionFileMod
 
     [[nodiscard]] static int getModelSize() { return 21; }
 
-    // Copies the section like every store, then ends every text field inside its width: the texts are used
-    // as C strings, and a record damaged past its terminators must not run off its field.
-    bool loadResData(const std::string& path);
-
     // Record of action-file id 1..21; null for any other id or when the store holds nothing.
     [[nodiscard]] const ActionFileModel* getActionFile(int id) const;
 

@@ -1,18 +1,54 @@
 #include "Classes/GameBLL/GameBLL.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "Classes/GameBLL/EffectBLL.h"
+#include "Classes/GameBLL/GameDatabase.h"
+#include "Classes/GameBLL/GameState.h"
+#include "Classes/GameBLL/HeroModelBLL.h"
+#include "Classes/GameBLL/LevelBLL.h"
 #include "Classes/GameBLL/PlayerBLL.h"
+#include "Classes/GameBLL/SkillModelBLL.h"
 #include "Classes/GameObject/AttackObject.h"
 #include "Classes/GameObject/EnemyBase.h"
 #include "Classes/GameObject/HeroBase.h"
 #include "Classes/UI/GameLayer.h"
+#include "Classes/UI/GameUILayer.h"
 #include "YvLib/YvOBB.h"
+#include "engine/actions/Callback.h"
+#include "engine/actions/Delay.h"
+#include "engine/actions/Scale.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
 #include "engine/core/Scheduler.h"
+#include "engine/scene/Scene.h"
 
 namespace {
+
 GameBLL* gInstance = nullptr;
+
+// Tag of the map layer's zoom action: a new zoom replaces the one still running.
+constexpr int kZoomTag = 7789;
+// Local z-order of heroes and of the HUD above the battle layer.
+constexpr int kHeroZOrder = 10000000;
+constexpr int kHudZOrder = 1;
+
+// A step of a deferred sequence that runs `step` on the controller if it still exists; after teardown a
+// stray call does nothing and never creates a new controller.
+template <typename Step>
+engine::TimedAction* onController(Step step) {
+    return engine::Callback::create([step]() {
+        if (GameBLL* battle = GameBLL::existing())
+            step(battle);
+    });
+}
+
+engine::Point mainHeroPosition(GameBLL* battle) {
+    HeroBase* hero = battle->getMainHero();
+    return hero ? hero->position() : engine::Point{};
+}
+
 }  // namespace
 
 GameBLL* GameBLL::instance() {
@@ -30,12 +66,226 @@ void GameBLL::destory() {
         return;
     GameBLL* old = gInstance;
     gInstance = nullptr;
+    // Nothing queued on the battle's layers may run against a controller that is gone.
+    if (old->gameLayer_) {
+        old->gameLayer_->stopAllActions();
+        if (engine::Node* map = old->gameLayer_->getMapLayer())
+            map->stopAllActions();
+    }
     old->release();
+}
+
+GameBLL::GameBLL() : fsm_(new StateMachine<GameBLL>(this)) {
+    fsm_->setCurrState(GameStateReadly::instance());
+    updateId_ =
+        engine::Scheduler::instance().addSystemUpdate(0, [this](float dtSeconds) { update(dtSeconds); });
 }
 
 GameBLL::~GameBLL() {
     if (gInstance == this)
         gInstance = nullptr;
+    engine::Scheduler::instance().removeSystemUpdate(updateId_);
+    // Whatever ended the battle, the next screen runs at normal speed.
+    engine::Scheduler::instance().setTimeScale(1.0f);
+    delete fsm_;
+    LevelBLL::destory();
+    if (gameLayer_)
+        gameLayer_->release();
+    if (hudLayer_)
+        hudLayer_->release();
+}
+
+const char* GameBLL::stateName() const {
+    const State<GameBLL>* state = fsm_->getCurrState();
+    if (state == GameStateReadly::instance())
+        return "ready";
+    if (state == GameStateRun::instance())
+        return "run";
+    if (state == GameStatePause::instance())
+        return "pause";
+    if (state == GameStateFinish::instance())
+        return "finish";
+    if (state == GameStateGlobal::instance())
+        return "global";
+    return "none";
+}
+
+engine::Scene* GameBLL::createGame(const LevelModel* level) {
+    if (!level) {
+        ENGINE_LOG_ERROR("battle", "GameBLL::createGame: no level record; no battle built");
+        return nullptr;
+    }
+    std::memcpy(static_cast<void*>(&levelModel_), level, sizeof(LevelModel));
+    levelModel_.background[sizeof(levelModel_.background) - 1] = '\0';
+    levelModel_.script[sizeof(levelModel_.script) - 1] = '\0';
+    animateSpeed(1.0f);
+    resetAllButtons();
+
+    engine::Scene* scene = engine::Scene::create();
+    GameLayer* layer = GameLayer::create();
+    if (!scene || !layer)
+        return nullptr;
+    setGameLayer(layer);
+    scene->addChild(layer);
+    layer->loadData(&levelModel_);
+
+    addLevelHeroes();
+    if (!mainHero_)
+        ENGINE_LOG_WARN("battle", "GameBLL::createGame: the level logic names no hero that could be made");
+
+    GameUILayer* hud = GameUILayer::create();
+    if (hud) {
+        setHudLayer(hud);
+        scene->addChild(hud, kHudZOrder);
+        if (mainHero_) {
+            hud->updateHeroState(mainHero_, false);
+            hud->updateHeroImg(mainHero_);
+        }
+    }
+    return scene;
+}
+
+void GameBLL::setGameLayer(GameLayer* layer) {
+    if (layer == gameLayer_)
+        return;
+    if (layer)
+        layer->retain();
+    if (gameLayer_)
+        gameLayer_->release();
+    gameLayer_ = layer;
+}
+
+void GameBLL::setHudLayer(GameUILayer* layer) {
+    if (layer == hudLayer_)
+        return;
+    if (layer)
+        layer->retain();
+    if (hudLayer_)
+        hudLayer_->release();
+    hudLayer_ = layer;
+}
+
+HeroBase* GameBLL::makeHero(int index) {
+    if (index < 0 || index >= HeroModelBLL::getModelSize()) {
+        ENGINE_LOG_WARN("battle", "GameBLL: hero index %d is not 0..4; no hero made", index);
+        return nullptr;
+    }
+    HeroModelBLL* records = HeroModelBLL::create(GameDatabase::path());
+    SkillModelBLL* skills = SkillModelBLL::create(GameDatabase::path());
+    if (!records || !records->isLoaded() || !skills || !skills->isLoaded()) {
+        ENGINE_LOG_WARN("battle", "GameBLL: the game database cannot be read; no hero made");
+        return nullptr;
+    }
+    HeroBase* hero = HeroBase::create();
+    if (!hero)
+        return nullptr;
+    hero->setInitPosition({128.0f, 128.0f});
+    hero->setSkills(skills->getHeroSkills(index));
+    hero->loadData(records->getHero(index));
+    return hero;
+}
+
+void GameBLL::addLevelHeroes() {
+    const std::vector<int> indices = LevelBLL::instance()->getHeroList();
+    for (int index : indices) {
+        HeroBase* hero = makeHero(index);
+        if (!hero)
+            continue;
+        hero->setMainHero(false);
+        addHero(hero);
+        if (!mainHero_) {
+            mainHero_ = hero;
+            hero->setMainHero(true);
+        }
+    }
+}
+
+void GameBLL::gameStart() {
+    animateSpeed(1.0f);
+    fsm_->changeState(GameStateRun::instance());
+}
+
+void GameBLL::gamePause() {
+    ENGINE_LOG_INFO("battle", "GameBLL::gamePause: the pause pop-up is not part of this build yet");
+}
+
+void GameBLL::gameWin() {
+    if (victoryPaid_) {
+        ENGINE_LOG_WARN("battle", "GameBLL::gameWin: this battle's victory is already paid");
+        return;
+    }
+    victoryPaid_ = true;
+    LevelBLL* level = LevelBLL::instance();
+    if (level->getIsTryGame()) {
+        ENGINE_LOG_INFO("battle", "GameBLL::gameWin: trial won; the purchase pop-up joins later");
+        return;
+    }
+    const int id = levelModel_.id;
+    battleDiamonds_ = 1;
+    const int experience = ((id - 1) * (id - 1) + 20) * 4;
+    const std::vector<engine::Retained<HeroBase>> heroes = heroes_;
+    for (const auto& hero : heroes) {
+        hero->addExp(experience);
+        battleExp_ += experience;
+    }
+    const int gold = (id / 5) * 20 + id * 5 + 100;
+    if (PlayerBLL* player = PlayerBLL::create()) {
+        player->addDia(battleDiamonds_);
+        player->addGold(gold);
+        player->setOpenLevelID(id, level->getIsBossLevel());
+    }
+    ENGINE_LOG_INFO("battle", "GameBLL::gameWin: level %d paid %d experience per hero, %d gold, %d diamond",
+                    id, experience, gold, battleDiamonds_);
+}
+
+void GameBLL::gameOver() {
+    fsm_->changeState(GameStateReadly::instance());
+    ENGINE_LOG_INFO("battle", "GameBLL::gameOver: the battle is lost; the defeat pop-up joins later");
+}
+
+void GameBLL::heroRelive() {
+    engine::Point at{128.0f, 128.0f};
+    const std::vector<engine::Retained<HeroBase>> old = heroes_;
+    for (const auto& hero : old) {
+        at = hero->position();
+        hero->removeFromParent(true);
+    }
+    heroes_.clear();
+    mainHero_ = nullptr;
+    addLevelHeroes();
+    for (const auto& hero : heroes_)
+        hero->setInitPosition(at);
+    if (hudLayer_ && mainHero_)
+        hudLayer_->updateHeroState(mainHero_, true);
+}
+
+void GameBLL::changeHero() {
+    if (heroes_.size() < 2 || heroes_[1]->getBodyState() == GameEnum::Dead)
+        return;
+    std::reverse(heroes_.begin(), heroes_.end());
+    mainHero_ = heroes_[0].get();
+    mainHero_->setMainHero(true);
+    heroes_[1]->setMainHero(false);
+    if (gameLayer_)
+        gameLayer_->setViewScreeCenter(mainHero_->position());
+    if (hudLayer_) {
+        hudLayer_->updateHeroState(mainHero_, false);
+        hudLayer_->updateHeroImg(mainHero_);
+    }
+}
+
+void GameBLL::promoteMainHero(HeroBase* hero) {
+    mainHero_ = hero;
+    if (!hero)
+        return;
+    hero->setMainHero(true);
+    if (gameLayer_)
+        gameLayer_->setViewScreeCenter(hero->position());
+    if (hudLayer_) {
+        hudLayer_->updateHeroState(hero, false);
+        hudLayer_->updateHeroImg(hero);
+        hudLayer_->refreshSkillButtons();
+    }
 }
 
 void GameBLL::attackForHero(HeroBase* attacker, AttackObject* attack) {
@@ -68,11 +318,35 @@ void GameBLL::attackForEnemy(AttackObject* attack) {
     }
 }
 
+void GameBLL::update(float dtSeconds) {
+    fsm_->updateTime(dtSeconds);
+    if (!mainHero_ || !gameLayer_)
+        return;
+    const engine::Point at = mainHero_->position();
+    const float limit = gameLayer_->getOpenWidth();
+    if (at.x < 0.0f)
+        mainHero_->setPositionX(0.0f);
+    else if (at.x > limit)
+        mainHero_->setPositionX(limit);
+}
+
+void GameBLL::updateLevelCollision(float /*dtSeconds*/) {
+    // The enemy waves are released here once the level script has them.
+}
+
+void GameBLL::updateBullets(float /*dtSeconds*/) {
+    // The bullets fly here once the battle has its bullet store.
+}
+
+void GameBLL::updateRewards(float /*dtSeconds*/) {
+    // Drops are picked up here once the battle has its drop store.
+}
+
 void GameBLL::addHero(HeroBase* hero) {
     if (!hero)
         return;
     heroes_.emplace_back(hero);
-    hero->setZOrder(10000000);
+    hero->setZOrder(kHeroZOrder);
     if (gameLayer_)
         gameLayer_->addGameObject(hero);
 }
@@ -81,11 +355,16 @@ void GameBLL::removeHero(HeroBase* hero) {
     if (!hero)
         return;
     if (heroes_.size() == 1) {
-        // The defeat sequence (zoom back, normal speed, the defeat pop-up a second later) waits for the
-        // battle layer's zoom and the state machine; the last hero stays in the list.
-        animateSpeed(1.0f);
+        // The last hero stays in the list: zoom back, normal speed, and a second later the defeat.
+        runOnBattleLayer({
+            onController([](GameBLL* battle) { battle->animateScale(mainHeroPosition(battle), 1.0f, 1.2f); }),
+            onController([](GameBLL* battle) { battle->animateSpeed(1.0f); }),
+            engine::Delay::create(1.0f),
+            onController([](GameBLL* battle) { battle->gameOver(); }),
+        });
         return;
     }
+    // Called from the hero's own death callback: it stays alive until that returns.
     engine::Retained<HeroBase> keep(hero);
     auto it = std::find_if(heroes_.begin(), heroes_.end(),
                            [hero](const engine::Retained<HeroBase>& h) { return h.get() == hero; });
@@ -93,7 +372,7 @@ void GameBLL::removeHero(HeroBase* hero) {
         return;
     heroes_.erase(it);
     if (mainHero_ == hero)
-        mainHero_ = heroes_.empty() ? nullptr : heroes_.front().get();
+        promoteMainHero(heroes_.empty() ? nullptr : heroes_.front().get());
     hero->removeFromParent(true);
 }
 
@@ -106,37 +385,68 @@ void GameBLL::addEnemy(EnemyBase* enemy) {
 }
 
 void GameBLL::removeEnemy(EnemyBase* enemy) {
+    if (!enemy)
+        return;
     engine::Retained<EnemyBase> keep(enemy);
-    if (gameLayer_ && enemy)
+    if (gameLayer_)
         gameLayer_->removeGameObject(enemy);
     auto it = std::find_if(enemies_.begin(), enemies_.end(),
                            [enemy](const engine::Retained<EnemyBase>& e) { return e.get() == enemy; });
-    if (it != enemies_.end())
-        enemies_.erase(it);
+    if (it == enemies_.end())
+        return;
+    enemies_.erase(it);
     for (std::size_t i = 0; i < enemies_.size(); ++i)
         enemies_[i]->setOrderID(static_cast<int>(i));
+    if (!enemies_.empty() || LevelBLL::instance()->hasPendingGroups())
+        return;
+    // The level is cleared: zoom back, normal speed, and a second later the victory.
+    runOnBattleLayer({
+        onController([](GameBLL* battle) { battle->animateScale(mainHeroPosition(battle), 1.0f, 1.2f); }),
+        onController([](GameBLL* battle) { battle->animateSpeed(1.0f); }),
+        engine::Delay::create(1.0f),
+        onController([](GameBLL* battle) { battle->gameWin(); }),
+    });
+}
+
+void GameBLL::enemyWillDie(EnemyBase* enemy) {
+    if (!enemy)
+        return;
+    LevelBLL* level = LevelBLL::instance();
+    if (!level->getIsTryGame()) {
+        const int experience = enemy->getEnemyModel()->experience;
+        const std::vector<engine::Retained<HeroBase>> heroes = heroes_;
+        for (const auto& hero : heroes) {
+            hero->addExp(experience);
+            battleExp_ += experience;
+        }
+    }
+    if (hudLayer_ && mainHero_)
+        hudLayer_->updateHeroState(mainHero_, true);
+    if (level->hasPendingGroups())
+        return;
+    const bool allDead =
+        std::all_of(enemies_.begin(), enemies_.end(),
+                    [](const engine::Retained<EnemyBase>& e) { return e->getBodyState() == GameEnum::Dead; });
+    if (allDead) {
+        // The final blow: slow motion and a zoom on the main hero.
+        animateSpeed(0.4f);
+        animateScale(mainHeroPosition(this), 1.5f, 0.5f);
+    }
 }
 
 void GameBLL::heroWillDie(HeroBase* hero) {
     if (heroes_.size() == 1) {
         animateSpeed(0.4f);
+        animateScale(mainHeroPosition(this), 1.5f, 0.5f);
         if (gameLayer_)
             EffectBLL::getInstance()->addDieEffect(gameLayer_);
         return;
     }
-    if (hero && hero->getMainHero())
+    if (hero && hero->getMainHero()) {
         changeHero();
-}
-
-void GameBLL::changeHero() {
-    if (heroes_.size() < 2 || heroes_[1]->getBodyState() == GameEnum::Dead)
-        return;
-    std::reverse(heroes_.begin(), heroes_.end());
-    mainHero_ = heroes_[0].get();
-    mainHero_->setMainHero(true);
-    heroes_[1]->setMainHero(false);
-    if (gameLayer_)
-        gameLayer_->setViewScreeCenter(mainHero_->position());
+        if (hudLayer_)
+            hudLayer_->refreshSkillButtons();
+    }
 }
 
 void GameBLL::shake(int kind) {
@@ -166,19 +476,48 @@ void GameBLL::animateSpeed(float scale) {
     engine::Scheduler::instance().setTimeScale(scale);
 }
 
+void GameBLL::animateScale(engine::Point mapPoint, float scale, float seconds) {
+    engine::Node* map = gameLayer_ ? gameLayer_->getMapLayer() : nullptr;
+    if (!map)
+        return;
+    const float s = map->scaleX();
+    const engine::Size size = map->boundingBox().size;
+    // A map of no size has no point to zoom around; it still zooms about its anchor.
+    if (size.width > 0.0f && size.height > 0.0f)
+        map->setAnchorPoint({mapPoint.x * s / size.width, mapPoint.y * s / size.height});
+    map->stopActionByTag(kZoomTag);
+    if (engine::Scale* zoom = engine::Scale::createTo(seconds, scale)) {
+        zoom->setTag(kZoomTag);
+        map->runAction(zoom);
+    }
+}
+
 void GameBLL::resetComboCount() {
     comboCount_ = 0;
 }
 
 void GameBLL::viewComboCount() {
     ++comboCount_;
+    if (hudLayer_)
+        hudLayer_->setBatterTips(comboCount_);
 }
 
 void GameBLL::addMoney(int gold) {
     if (gameLayer_ && mainHero_)
         gameLayer_->addCoinTips(mainHero_->position(), 70, gold, 10000000);
-    PlayerBLL* player = PlayerBLL::create();
-    if (player)
+    if (PlayerBLL* player = PlayerBLL::create())
         player->addGold(gold);
     battleGold_ += gold;
+}
+
+void GameBLL::setViewScreeCenter() {
+    if (gameLayer_ && mainHero_)
+        gameLayer_->setViewScreeCenter(mainHero_->position());
+}
+
+void GameBLL::runOnBattleLayer(const std::vector<engine::TimedAction*>& steps) {
+    if (!gameLayer_)
+        return;
+    if (engine::Sequence* sequence = engine::Sequence::create(steps))
+        gameLayer_->runAction(sequence);
 }

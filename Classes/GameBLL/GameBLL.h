@@ -3,8 +3,15 @@
 #include <vector>
 
 #include "Classes/GameBLL/IUIControl.h"
+#include "Classes/GameBLL/LevelModel.h"
+#include "Classes/GameBLL/StateMachine.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/RefCounted.h"
+
+namespace engine {
+class Scene;
+class TimedAction;
+}  // namespace engine
 
 class AttackObject;
 class EnemyBase;
@@ -13,60 +20,117 @@ class GameUILayer;
 class HeroBase;
 
 // The battle controller: a process-wide singleton from the moment a level is entered until the player
-// leaves it. Holds the heroes and the live enemies, resolves hit volumes against the other side, owns the
-// camera effects (shake, slow motion) and the combo counter, and is the on-screen button state (its
-// IUIControl base) that the main hero's behaviour tree reads.
+// leaves it. Builds the battle scene, holds the heroes and the live enemies, drives the battle once per
+// frame through its state machine, resolves hit volumes against the other side, reacts to deaths, pays the
+// victory, owns the camera effects (shake, slow motion, zoom) and the combo counter, and is the on-screen
+// button state (its IUIControl base) that the main hero's behaviour tree reads.
 //
+// Time: the per-frame update is a scheduler update at priority 0, so it runs in scaled time; the victory
+// and defeat sequences are actions on the battle layer and are scaled too.
 // Lifetime: retains the heroes and enemies in its lists; the two layers belong to the battle scene.
+// Deferred work (sequences, callbacks) looks the controller up through existing() and does nothing once it
+// has been torn down.
 class GameBLL : public engine::RefCounted, public IUIControl {
   public:
     static GameBLL* instance();
-    // Deletes the controller if there is one.
+    // Stops every action of the battle and map layers, deletes the controller if there is one and puts the
+    // time scale back to 1.
     static void destory();
     // The controller if it exists, without creating it.
     [[nodiscard]] static GameBLL* existing();
 
+    // Builds the battle scene for `level` (copied): battle layer, the level logic's heroes, HUD. Returns the
+    // scene (deferred release) or null when `level` is null.
+    virtual engine::Scene* createGame(const LevelModel* level);
+    [[nodiscard]] StateMachine<GameBLL>* getFSM() const { return fsm_; }
+    [[nodiscard]] int getMaxMapWidth() const { return levelModel_.width; }
+    [[nodiscard]] const LevelModel& getLevelModel() const { return levelModel_; }
+
+    virtual void gameReady() {}
+    // Into the running state, at normal speed.
+    virtual void gameStart();
+    // Opens the pause pop-up; it switches the battle to the pause state itself.
+    virtual void gamePause();
+    virtual void gameResue() {}
+    // Pays the victory (once per battle; a hero trial pays nothing).
+    virtual void gameWin();
+    // Stops the battle (the ready state); the defeat pop-up joins it later.
+    virtual void gameOver();
+    virtual void gameRestart() {}
+    // Fresh heroes at full strength where the old ones stood.
+    virtual void heroRelive();
+    virtual void changeHero();
     virtual void attackForHero(HeroBase* attacker, AttackObject* attack);
     virtual void attackForEnemy(AttackObject* attack);
+    // The per-frame entry point (scaled seconds).
+    virtual void update(float dtSeconds);
+    // The wave-spawn check; waves join with the level script.
+    virtual void updateLevelCollision(float dtSeconds);
+    // The bullets; they join with the bullet store.
+    virtual void updateBullets(float dtSeconds);
+    // The drop store; it joins with the battle rewards.
+    virtual void updateRewards(float dtSeconds);
     virtual void addHero(HeroBase* hero);
     virtual void removeHero(HeroBase* hero);
     virtual void addEnemy(EnemyBase* enemy);
     virtual void removeEnemy(EnemyBase* enemy);
+    virtual void enemyWillDie(EnemyBase* enemy);
     virtual void heroWillDie(HeroBase* hero);
-    virtual void changeHero();
     // Screen shake of kind 1 (0.3 s, 5 × 5 points), 2 (0.5 s, 8 × 8) or 3 (0.5 s, 12 × 12); others nothing.
     virtual void shake(int kind);
     virtual void shake(float durationSeconds, float strengthX, float strengthY);
     // The scheduler's global time scale (0.4 slow motion, 1 normal).
     virtual void animateSpeed(float scale);
+    // Zooms the map layer to `scale` over `seconds` (scaled time) around `mapPoint`.
+    virtual void animateScale(engine::Point mapPoint, float scale, float seconds);
     virtual void resetComboCount();
     virtual void viewComboCount();
     // A gold pick-up: into the player's purse at once and into this battle's gold.
     virtual void addMoney(int gold);
+    // Centres the view on the main hero.
+    virtual void setViewScreeCenter();
 
     [[nodiscard]] HeroBase* getMainHero() const { return mainHero_; }
     void setMainHero(HeroBase* hero) { mainHero_ = hero; }
     [[nodiscard]] const std::vector<engine::Retained<HeroBase>>& getHeroes() const { return heroes_; }
     [[nodiscard]] const std::vector<engine::Retained<EnemyBase>>& getEnemies() const { return enemies_; }
     [[nodiscard]] GameLayer* getGameLayer() const { return gameLayer_; }
-    void setGameLayer(GameLayer* layer) { gameLayer_ = layer; }
+    // The controller keeps the layers alive until teardown, so teardown can stop their actions.
+    void setGameLayer(GameLayer* layer);
     [[nodiscard]] GameUILayer* getHudLayer() const { return hudLayer_; }
-    void setHudLayer(GameUILayer* layer) { hudLayer_ = layer; }
+    void setHudLayer(GameUILayer* layer);
     [[nodiscard]] std::vector<int>& getPickedWeaponIndices() { return pickedWeaponIndices_; }
     [[nodiscard]] int getBattleGold() const { return battleGold_; }
+    [[nodiscard]] int getBattleExp() const { return battleExp_; }
+    [[nodiscard]] int getBattleDiamonds() const { return battleDiamonds_; }
     [[nodiscard]] int getComboCount() const { return comboCount_; }
     // Shakes requested, by kind 1..4 (index 0 unused), counted for the viewer and tests.
     [[nodiscard]] int shakeRequests(int kind) const {
         return kind >= 1 && kind <= 4 ? shakeCounts_[kind] : 0;
     }
+    // Whether this battle's victory has been paid.
+    [[nodiscard]] bool isVictoryPaid() const { return victoryPaid_; }
+    // Name of the current state ("ready", "run", "pause", "finish", "global" or "none"), for dumps.
+    [[nodiscard]] const char* stateName() const;
 
   protected:
-    GameBLL() = default;
+    GameBLL();
     ~GameBLL() override;
 
+    // A hero of record index `index`, loaded from the player's database with its skills, or null. The hero
+    // classes and their factory replace the class-less hero made here.
+    virtual HeroBase* makeHero(int index);
+
   private:
-    GameUILayer* hudLayer_ = nullptr;  // owned by the scene
-    GameLayer* gameLayer_ = nullptr;   // owned by the scene
+    // createGame's step 3 (also the revive): the level logic's heroes, the first one the main hero.
+    void addLevelHeroes();
+    // Makes `hero` (in the list) the main hero: marker, HUD, camera.
+    void promoteMainHero(HeroBase* hero);
+    // Runs `steps` as one sequence on the battle layer.
+    void runOnBattleLayer(const std::vector<engine::TimedAction*>& steps);
+
+    GameUILayer* hudLayer_ = nullptr;  // in the scene; retained
+    GameLayer* gameLayer_ = nullptr;   // in the scene; retained
     HeroBase* mainHero_ = nullptr;     // element 0 of heroes_ once a battle runs
     std::vector<engine::Retained<EnemyBase>> enemies_;
     std::vector<engine::Retained<HeroBase>> heroes_;
@@ -75,5 +139,9 @@ class GameBLL : public engine::RefCounted, public IUIControl {
     int battleGold_ = 0;
     int battleDiamonds_ = 0;
     int comboCount_ = 0;
+    StateMachine<GameBLL>* fsm_ = nullptr;  // owned
+    LevelModel levelModel_{};               // this battle's copy of the level record
+    int updateId_ = 0;                      // the scheduler's id of the per-frame update
     int shakeCounts_[5] = {};
+    bool victoryPaid_ = false;
 };

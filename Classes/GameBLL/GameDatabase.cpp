@@ -10,6 +10,7 @@
 #include <cstring>
 #include <set>
 
+#include "Classes/GameBLL/RecordCheck.h"
 #include "Classes/YvPath.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
@@ -147,6 +148,26 @@ bool GameDatabase::updateSection(const std::string& path, const DatabaseSection&
     return true;
 }
 
+void GameDatabase::reportDamage(const char* store, const std::string& path, const std::string& damage) {
+    const std::string prefix = std::string("damage ") + store + " " + path + "\n";
+    std::set<std::string>& reported = reportedFailures();
+    // One entry per store and file: a different damage replaces the old one and is logged again.
+    for (auto it = reported.lower_bound(prefix); it != reported.end() && it->starts_with(prefix);)
+        it = it->substr(prefix.size()) == damage ? std::next(it) : reported.erase(it);
+    if (damage.empty() || !reported.insert(prefix + damage).second)
+        return;
+    ENGINE_LOG_WARN("database",
+                    "%s: damaged records in %s, used in a safe form (the file is not changed): %s", store,
+                    path.c_str(), damage.c_str());
+}
+
+void GameDatabase::removeStaleTemporaries() {
+    engine::FileSystem& files = engine::FileSystem::instance();
+    const std::string folder = files.writablePath();
+    files.removeStaleTemporaries(folder);
+    files.removeStaleTemporaries(folder + kFolder);
+}
+
 GameDatabase::Bootstrap GameDatabase::installFactoryCopy() {
     engine::FileSystem& files = engine::FileSystem::instance();
     const std::string target = path();
@@ -183,6 +204,12 @@ GameDatabase::Bootstrap GameDatabase::installFactoryCopy() {
         ENGINE_LOG_WARN("database", "the factory database %s has %zu bytes, more than %zu", kFactoryResource,
                         factory.size(), kDatabaseSize);
     }
+    if (const std::string damage = RecordCheck::checkDatabase(factory); !damage.empty()) {
+        // A broken build: installing it would hand the player a save the stores keep repairing.
+        ENGINE_LOG_ERROR("database", "the factory database %s holds damaged records (%s); %s was not created",
+                         kFactoryResource, damage.c_str(), target.c_str());
+        return Bootstrap::FactoryDamaged;
+    }
     if (!files.writeFileAtomic(target, factory)) {
         ENGINE_LOG_ERROR("database", "cannot write %s; the launch goes on without a database",
                          target.c_str());
@@ -202,6 +229,11 @@ bool GameDatabase::resetToFactory(const std::string& stamp, std::string* backupP
         ENGINE_LOG_ERROR("database",
                          "the factory database %s is missing, unreadable or cut short; nothing was reset",
                          kFactoryResource);
+        return false;
+    }
+    if (const std::string damage = RecordCheck::checkDatabase(factory); !damage.empty()) {
+        ENGINE_LOG_ERROR("database", "the factory database %s holds damaged records (%s); nothing was reset",
+                         kFactoryResource, damage.c_str());
         return false;
     }
     if (fileExists(target)) {

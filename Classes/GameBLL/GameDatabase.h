@@ -41,23 +41,33 @@ class GameDatabase {
     static bool updateSection(const std::string& path, const DatabaseSection& section,
                               const std::function<bool(void* sectionBytes)>& edit, const char* store);
 
+    // Logs `damage` (the faults a store found in the records it loaded from `path`) once while the same
+    // store finds the same damage there; an empty `damage` clears the report.
+    static void reportDamage(const char* store, const std::string& path, const std::string& damage);
+
+    // Removes the temporary files that writes cut short (a crash, a kill) left in the writable folder and
+    // in the database folder. Run at start, before anything is written.
+    static void removeStaleTemporaries();
+
     // Outcome of putting the database in place at launch.
     enum class Bootstrap {
         Existing,        // a database of the right length was there; untouched
         WrongLength,     // a database of another length was there; untouched and reported
         Copied,          // the factory copy was written
         FactoryMissing,  // no database and no readable factory copy; nothing written
-        FactoryDamaged,  // no database and a factory copy shorter than the table; nothing written
+        FactoryDamaged,  // no database and a factory copy that is short or holds damaged records; nothing
+                         // written
         WriteFailed,     // the copy could not be written; the old state is kept
     };
     // First-run copy: when the database is missing or empty, writes the factory copy in its place. Without
-    // a whole factory copy nothing is written, so the next launch tries again.
+    // a whole factory copy (long enough, every record passing RecordCheck) nothing is written, so the next
+    // launch tries again.
     static Bootstrap installFactoryCopy();
 
     // Replaces the player's database with the factory copy after saving the current one beside it as
     // "data.apm.<stamp>.bak" (nothing to save on a first run). `stamp` is a date and time such as
-    // "20260101-120000". A factory copy shorter than the table is refused. Returns the backup's path (empty
-    // when there was nothing to back up) through `backupPath`; false, with the database untouched, when the
-    // factory copy is missing or a write fails.
+    // "20260101-120000". A factory copy shorter than the table or with damaged records is refused. Returns
+    // the backup's path (empty when there was nothing to back up) through `backupPath`; false, with the
+    // database untouched, when the factory copy is missing or a write fails.
     static bool resetToFactory(const std::string& stamp, std::string* backupPath);
 };

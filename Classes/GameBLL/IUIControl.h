@@ -2,11 +2,25 @@
 
 #include <cstdint>
 
+// The battle buttons; each value is also the bit number in IUIControl's set. The hero-switch button has no
+// bit: it calls GameBLL::changeHero directly.
+enum AttackButtonType : int {
+    AttackButtonNone = 0,
+    AttackButtonAttack = 1,
+    AttackButtonSkill1 = 2,
+    AttackButtonSkill2 = 3,
+    AttackButtonSkill3 = 4,
+    AttackButtonSkill4 = 5,
+    AttackButtonMoveLeft = 6,
+    AttackButtonMoveRight = 7,
+};
+
 // The on-screen battle buttons as a bit set: bit n is set while the button of type n is pressed (skills:
-// requested until the hero takes the request over). One set lives in the battle controller.
+// requested until the hero takes the request over). One set lives in the battle controller; touches, keys and
+// controller buttons all write to it, and the main hero's behaviour tree reads it.
 class IUIControl {
   public:
-    // Touch phases: 0 began, 1 moved press; 2 ended, 3 cancelled release.
+    // Touch phases: 0 began, 1 moved press; 2 ended, 3 cancelled release. Type 0 (none) is ignored.
     void setUITouch(int type, int phase) {
         if (phase == 0 || phase == 1)
             pressButton(type);
@@ -14,21 +28,29 @@ class IUIControl {
             cancelButton(type);
     }
     void pressButton(int type) {
-        if (type >= 0 && type < 32)
+        if (type > AttackButtonNone && type < 32)
             mask_ |= 1u << type;
     }
     void cancelButton(int type) {
-        if (type >= 0 && type < 32)
+        if (type > AttackButtonNone && type < 32)
             mask_ &= ~(1u << type);
     }
     [[nodiscard]] bool getButtonState(int type) const {
-        return type >= 0 && type < 32 && (mask_ & (1u << type)) != 0;
+        return type > AttackButtonNone && type < 32 && (mask_ & (1u << type)) != 0;
     }
-    [[nodiscard]] bool isMoveButtonPress() const { return getButtonState(6) || getButtonState(7); }
-    [[nodiscard]] bool isSkillButtonPress() const { return (mask_ & 0x3Cu) != 0; }
-    [[nodiscard]] bool isAttackButtonPress() const { return getButtonState(1); }
-    void resetSkillButton() { mask_ &= ~0x3Cu; }
+    [[nodiscard]] bool isMoveButtonPress() const {
+        return getButtonState(AttackButtonMoveLeft) || getButtonState(AttackButtonMoveRight);
+    }
+    [[nodiscard]] bool isSkillButtonPress() const { return (mask_ & kSkillBits) != 0; }
+    [[nodiscard]] bool isAttackButtonPress() const { return getButtonState(AttackButtonAttack); }
+    void resetSkillButton() { mask_ &= ~kSkillBits; }
+    // The whole set, for dumps and tests.
+    [[nodiscard]] uint32_t buttonMask() const { return mask_; }
+    // Releases every button (a new battle starts with none held).
+    void resetAllButtons() { mask_ = 0; }
 
   private:
+    static constexpr uint32_t kSkillBits = (1u << AttackButtonSkill1) | (1u << AttackButtonSkill2) |
+                                           (1u << AttackButtonSkill3) | (1u << AttackButtonSkill4);
     uint32_t mask_ = 0;
 };

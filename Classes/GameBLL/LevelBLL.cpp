@@ -1,6 +1,10 @@
 #include "Classes/GameBLL/LevelBLL.h"
 
+#include <cstring>
 #include <new>
+
+#include "Classes/GameBLL/LevelModel.h"
+#include "Classes/UI/MapLayer.h"
 
 namespace {
 LevelBLL* gInstance = nullptr;
@@ -23,4 +27,18 @@ void LevelBLL::destory() {
 LevelBLL::~LevelBLL() {
     if (gInstance == this)
         gInstance = nullptr;
+}
+
+int LevelBLL::getLevelWidth(const LevelModel* level) const {
+    return level ? level->width : 0;
+}
+
+MapLayer* LevelBLL::getLevelLayer(const LevelModel* level, float width, float height) const {
+    MapLayer* map = MapLayer::create({width, height});
+    if (!map || !level)
+        return map;
+    char background[sizeof(level->background) + 1] = {};
+    std::memcpy(background, level->background, sizeof(level->background));
+    map->tileBackground(background);
+    return map;
 }

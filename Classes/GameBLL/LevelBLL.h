@@ -4,6 +4,9 @@
 
 #include "engine/base/RefCounted.h"
 
+struct LevelModel;
+class MapLayer;
+
 // The level logic singleton: where the level and hero selection leave their choices for the battle
 // (selected level, trial and boss flags, chosen heroes). It lives until the battle is torn down.
 //
@@ -27,6 +30,15 @@ class LevelBLL : public engine::RefCounted {
     virtual void setIsTryGame(bool tryGame) { tryGame_ = tryGame; }
     [[nodiscard]] virtual bool getIsBossLevel() const { return bossLevel_; }
     virtual void setIsBossLevel(bool bossLevel) { bossLevel_ = bossLevel; }
+
+    // Whether enemy groups are still to come; the wave tree joins with the level script, until then a
+    // level has none.
+    [[nodiscard]] virtual bool hasPendingGroups() const { return false; }
+    // The level's map width in points (the record's width; 0 for a null record).
+    [[nodiscard]] virtual int getLevelWidth(const LevelModel* level) const;
+    // A new map layer of `width` × `height` points, transparent, anchored and placed at (0, 0), with the
+    // record's background tiled along it (every other tile mirrored). Null only when allocation fails.
+    [[nodiscard]] virtual MapLayer* getLevelLayer(const LevelModel* level, float width, float height) const;
 
     // Hero indices chosen for the battle, the main hero first.
     [[nodiscard]] std::vector<int>& getHeroList() { return heroIds_; }

@@ -3,9 +3,12 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <string>
 
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameBLL/PlayerModelBLL.h"
+#include "Classes/GameBLL/RecordCheck.h"
+#include "Classes/GameBLL/Saturate.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -24,6 +27,10 @@ bool changePlayer(const std::function<bool(PlayerModel&)>& change) {
         [&](void* bytes) {
             PlayerModel player;
             std::memcpy(&player, bytes, sizeof player);
+            // The same safe form a store's load gives a damaged record.
+            const std::string faults = RecordCheck::check(player, 0);
+            GameDatabase::reportDamage(PlayerModelBLL::kStoreName, GameDatabase::path(),
+                                       faults.empty() ? faults : "record 0: " + faults);
             if (!change(player))
                 return false;
             std::memcpy(bytes, &player, sizeof player);
@@ -67,14 +74,14 @@ int PlayerBLL::getPlayerDia() const {
 
 bool PlayerBLL::addGold(int amount) const {
     return changePlayer([amount](PlayerModel& player) {
-        player.gold += amount;
+        player.gold = saturate::toInt32(int64_t{player.gold} + amount);
         return true;
     });
 }
 
 bool PlayerBLL::addDia(int amount) const {
     return changePlayer([amount](PlayerModel& player) {
-        player.diamonds += amount;
+        player.diamonds = saturate::toInt32(int64_t{player.diamonds} + amount);
         return true;
     });
 }

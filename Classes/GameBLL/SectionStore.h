@@ -6,6 +6,7 @@
 
 #include "Classes/GameBLL/DatabaseSection.h"
 #include "Classes/GameBLL/GameDatabase.h"
+#include "Classes/GameBLL/RecordCheck.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefCounted.h"
 
@@ -41,11 +42,23 @@ class SectionStore : public engine::RefCounted {
 
     // Copies the section out of the file at `path`. False when the file cannot be read or ends before the
     // section: the buffer is then zeroed and the store keeps no path (a later save writes nothing).
+    // Each record read is checked for impossible values and put in a safe form in the buffer (logged
+    // once, with the record indices, while the same file stays damaged); the file is not changed.
     bool loadResData(const std::string& path) {
         if (!GameDatabase::readSection(path, Section, modelData, Derived::kStoreName)) {
             path_.clear();
             return false;
         }
+        std::string damage;
+        for (int i = 0; i < recordCount(); ++i) {
+            const std::string faults = RecordCheck::check(modelData[i], i);
+            if (faults.empty())
+                continue;
+            if (!damage.empty())
+                damage += "; ";
+            damage += "record " + std::to_string(i) + ": " + faults;
+        }
+        GameDatabase::reportDamage(Derived::kStoreName, path, damage);
         path_ = path;
         return true;
     }

@@ -7,8 +7,9 @@ struct HeroModel;
 struct SkillModel;
 
 // Growth rules: experience thresholds, level-ups and the values derived from a record's level.
-// Integer arithmetic is signed 32-bit with truncating division; nothing guards against overflow (the
-// design data keeps every result small).
+// Integer results are those of signed 32-bit arithmetic with truncating division wherever that does not
+// overflow; a record from a damaged save can hold any value, so each result is worked out in 64 bits and
+// clamped to the field's range (INT32_MIN..INT32_MAX), and float results convert to int the same way.
 class UpgradeSystem {
   public:
     UpgradeSystem() = delete;

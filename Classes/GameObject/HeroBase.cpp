@@ -132,10 +132,12 @@ void HeroBase::beAttack(AttackObject* attack) {
         return;
     keepAliveThisFrame();
     if (bodyState_ == GameEnum::Idle || bodyState_ == GameEnum::Run) {
-        if (attack->getIsHitDown())
-            changeState(GameEnum::KnockedDown, actionFile_.knockDownMove);
-        else
-            changeState(GameEnum::Hurt, actionFile_.hurtMove1);
+        // Hurt and KnockedDown last until their movement ends: without one to play the hero would stay in
+        // them for good (immune, or down, for the rest of the battle), so it does not flinch at all.
+        const bool down = attack->getIsHitDown();
+        const char* reaction = down ? actionFile_.knockDownMove : actionFile_.hurtMove1;
+        if (canPlay(reaction))
+            changeState(down ? GameEnum::KnockedDown : GameEnum::Hurt, reaction);
     }
     onShaderChange(GameEnum::Hit);
     EffectBLL::getInstance()->addHeroEffect(this);
@@ -284,8 +286,15 @@ void HeroBase::updateAIOutData(BTNodeOutputData* output) {
         output->events.erase(output->events.begin());
         switch (event->getBaseActionEvent()) {
             case GameEnum::ChangeState: {
+                // A state is left only when its movement ends: a request without a movement to play would
+                // hold the hero in that state for good, so it is not applied.
                 auto* name = dynamic_cast<MovementName*>(event->getEventArg());
-                changeState(event->getEventBodyState(), name ? name->getName() : std::string("null"));
+                if (name && canPlay(name->getName()))
+                    changeState(event->getEventBodyState(), name->getName());
+                else
+                    ENGINE_LOG_DEBUG("actor", "hero: state %d not entered, no movement '%s' to play",
+                                     static_cast<int>(event->getEventBodyState()),
+                                     name ? name->getName().c_str() : "");
                 break;
             }
             case GameEnum::BackToIdle:
@@ -299,6 +308,10 @@ void HeroBase::updateAIOutData(BTNodeOutputData* output) {
                 break;
         }
     }
+}
+
+bool HeroBase::canPlay(const std::string& name) const {
+    return armature_ && !name.empty() && name != "null";
 }
 
 void HeroBase::playAnimate(const std::string& name) {

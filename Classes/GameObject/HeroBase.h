@@ -98,6 +98,8 @@ class HeroBase : public BaseActionObject {
 
   protected:
     HeroBase();
+    // True when the hero has an armature and `name` is a movement (not "null" or empty) it can play.
+    [[nodiscard]] bool canPlay(const std::string& name) const;
 
     SkillModel skills_[4]{};
     HeroAI* ai_;

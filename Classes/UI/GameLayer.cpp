@@ -1,6 +1,23 @@
 #include "Classes/UI/GameLayer.h"
 
+#include <algorithm>
 #include <new>
+#include <string>
+
+#include "Classes/GameBLL/LevelBLL.h"
+#include "Classes/UI/MapLayer.h"
+#include "YvLib/YvStringHelper.h"
+#include "YvLib/YvTools.h"
+#include "engine/actions/Delay.h"
+#include "engine/actions/Fade.h"
+#include "engine/actions/Parallel.h"
+#include "engine/actions/RemoveSelf.h"
+#include "engine/actions/Scale.h"
+#include "engine/actions/Sequence.h"
+#include "engine/scene/BitmapFontLabel.h"
+#include "engine/ui/BitmapTextWidget.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/Timeline.h"
 
 #include "Classes/GameBLL/GameBLL.h"
 #include "Classes/GameObject/HeroBase.h"
@@ -27,10 +44,20 @@ void GameLayer::setMapLayer(engine::Node* mapLayer) {
 }
 
 void GameLayer::loadData(LevelModel* level) {
-    // Building the map from the level record waits for the level script (LevelBLL::getLevelLayer).
-    levelModel_ = level;
     screenSize_ = engine::SceneRunner::instance().visibleSize();
     mapMoveWidth_ = screenSize_.width;
+    LevelBLL* script = LevelBLL::instance();
+    levelWidth_ = static_cast<float>(script->getLevelWidth(level));
+    levelModel_ = level;
+    MapLayer* map = script->getLevelLayer(level, levelWidth_, 800.0f);
+    if (map)
+        setMapLayer(map);
+}
+
+float GameLayer::getOpenWidth() const {
+    if (levelWidth_ > 0.0f && levelWidth_ < mapMoveWidth_)
+        return levelWidth_;
+    return mapMoveWidth_;
 }
 
 void GameLayer::addGameObject(engine::Node* object) {
@@ -66,8 +93,9 @@ void GameLayer::setViewScreeCenter(engine::Point mapPoint) {
     float x = screenSize_.width * 0.5f - mapPoint.x;
     if (x > 0.0f)
         x = 0.0f;
-    if (x < screenSize_.width - mapMoveWidth_)
-        x = screenSize_.width - mapMoveWidth_;
+    const float leftmost = std::min(0.0f, screenSize_.width - getOpenWidth());
+    if (x < leftmost)
+        x = leftmost;
     mapLayer_->runAction(engine::Move::createTo(0.2f, {x, 0.0f}));
 }
 
@@ -75,7 +103,7 @@ void GameLayer::setMapPostion(engine::Point offset) {
     if (!mapLayer_)
         return;
     const engine::Point next = mapLayer_->position() + offset;
-    if (next.x <= 0.0f && next.x >= screenSize_.width - mapMoveWidth_)
+    if (next.x <= 0.0f && next.x >= screenSize_.width - getOpenWidth())
         mapLayer_->setPosition(next);
 }
 
@@ -93,9 +121,75 @@ void GameLayer::shake(float durationSeconds, float strengthX, float strengthY) {
     runAction(action);
 }
 
-// The floating numbers wait for the "beattackLayer.csb" layout and the bitmap-font labels.
-void GameLayer::subCurrHp(engine::Point /*position*/, int, long /*damage*/, int) {}
-void GameLayer::addHpNumber(engine::Point /*position*/, int /*amount*/) {}
-void GameLayer::addCoinTips(engine::Point /*position*/, int /*spread*/, int /*amount*/, int /*zOrder*/) {}
-// Waits for the drops' clone.
+namespace {
+
+// The "beattackLayer.csb" number: placed, labelled and coloured, then its timeline plays once and removes
+// it (also when the actor that caused it is gone: the number lives on the map layer).
+void floatNumber(engine::Node* map, engine::Point at, const std::string& text, engine::Color color) {
+    engine::Node* number = engine::LayoutReader::createNode("beattackLayer.csb");
+    if (!number)
+        return;
+    number->setPosition(at);
+    map->addChild(number, GameLayer::kNumberZOrder);
+    for (engine::Node* child : number->children()) {
+        if (child->tag() != GameLayer::kNumberLabelTag)
+            continue;
+        if (auto* label = dynamic_cast<engine::BitmapTextWidget*>(child))
+            label->setText(text);
+        else if (auto* plain = dynamic_cast<engine::BitmapFontLabel*>(child))
+            plain->setText(text);
+        child->setColor(color);
+    }
+    engine::Timeline* timeline = engine::LayoutReader::createTimeline("beattackLayer.csb");
+    if (!timeline || timeline->duration() <= 0) {
+        number->runAction(
+            engine::Sequence::create({engine::Delay::create(0.75f), engine::RemoveSelf::create()}));
+        return;
+    }
+    timeline->play(0, false);
+    timeline->setLastFrameCallback([number]() {
+        number->stopAllActions();
+        number->removeFromParent(true);
+    });
+    number->runAction(timeline);
+}
+
+}  // namespace
+
+void GameLayer::subCurrHp(engine::Point position, int, long damage, int) {
+    if (!mapLayer_)
+        return;
+    const float r = YvTools::getRandFloat(0.0f, 1.0f) * 50.0f * YvTools::getRandFloat(-1.0f, 1.0f);
+    const engine::Point at{position.x - (screenSize_.width * 0.5f + r), position.y - 150.0f};
+    floatNumber(mapLayer_, at, YvStringHelper::prefixed("-", damage), {169, 0, 0, 255});
+}
+
+void GameLayer::addHpNumber(engine::Point position, int amount) {
+    if (!mapLayer_)
+        return;
+    const engine::Point at{position.x - screenSize_.width * 0.5f, position.y - 200.0f};
+    floatNumber(mapLayer_, at, YvStringHelper::prefixed("+", amount), {0, 255, 0, 255});
+}
+
+void GameLayer::addCoinTips(engine::Point position, int spread, int amount, int zOrder) {
+    if (!mapLayer_)
+        return;
+    engine::BitmapFontLabel* label =
+        engine::BitmapFontLabel::create("coin" + std::to_string(amount), "font/hit.fnt");
+    if (!label)
+        return;
+    const int s = spread < 0 ? -spread : spread;
+    label->setColor({230, 220, 120, 255});
+    label->setPosition(position.x + static_cast<float>(YvTools::getRand(-s, s)),
+                       position.y + static_cast<float>(YvTools::getRand(-s / 2, s / 2) + 200));
+    mapLayer_->addChild(label, zOrder);
+    label->runAction(engine::Sequence::create({
+        engine::Move::createBy(0.15f, {0.0f, 50.0f}),
+        engine::Delay::create(0.15f),
+        engine::Parallel::create({engine::Fade::createOut(0.15f), engine::Scale::createBy(0.15f, 0.1f)}),
+        engine::RemoveSelf::create(),
+    }));
+}
+
+// A picked-up equipment drop is shown once drops can copy themselves.
 void GameLayer::addEquiptips(engine::Point /*position*/, DropObject* /*drop*/) {}

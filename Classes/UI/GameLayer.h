@@ -17,6 +17,9 @@ class GameLayer : public engine::Layer {
 
     static GameLayer* create();
 
+    static constexpr int kNumberZOrder = 10000100;
+    static constexpr int kNumberLabelTag = 22;
+
     [[nodiscard]] virtual float getMapMoveWidth() const { return mapMoveWidth_; }
     virtual void setMapMoveWidth(float width) { mapMoveWidth_ = width; }
     virtual void loadData(LevelModel* level);
@@ -33,14 +36,25 @@ class GameLayer : public engine::Layer {
     [[nodiscard]] virtual engine::Rect getMapRect() const;
     // Shakes this layer (not the map) unless a shake is already running: shakes never stack.
     virtual void shake(float durationSeconds, float strengthX, float strengthY);
-    // Floating damage number of an actor at `position` (map points).
+    // Floating damage number "-N" of an actor at `position` (map points); removes itself after its
+    // timeline.
     virtual void subCurrHp(engine::Point position, int unused1, long damage, int unused2);
+    // Floating heal number "+N", green.
     virtual void addHpNumber(engine::Point position, int amount);
+    // Floating "coinN" text within `spread` points of `position`, rising and fading in 0.45 s.
     virtual void addCoinTips(engine::Point position, int spread, int amount, int zOrder);
+    // A copy of a picked-up drop rising above `position`.
     virtual void addEquiptips(engine::Point position, DropObject* drop);
     [[nodiscard]] virtual engine::Node* getMapLayer() const { return mapLayer_; }
 
-    // The map layer until loadData builds it from the level script (the actor viewer sets its own).
+    // How far right the hero may walk and the camera may show: the map move width, but never past the
+    // level's own width (the last wave's area can end beyond it). The map move width alone when the level
+    // has no width.
+    [[nodiscard]] float getOpenWidth() const;
+    [[nodiscard]] float getLevelWidth() const { return levelWidth_; }
+    [[nodiscard]] engine::Size getScreenSize() const { return screenSize_; }
+
+    // Replaces the map layer (loadData builds it from the level script; the actor viewer sets its own).
     void setMapLayer(engine::Node* mapLayer);
 
   protected:
@@ -51,4 +65,5 @@ class GameLayer : public engine::Layer {
     LevelModel* levelModel_ = nullptr;  // not owned
     engine::Node* mapLayer_ = nullptr;  // child
     engine::Size screenSize_{1280.0f, 720.0f};
+    float levelWidth_ = 0.0f;
 };

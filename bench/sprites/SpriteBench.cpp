@@ -99,14 +99,15 @@ void BM_Scene2000Sprites(benchmark::State& state) {
     }
     SpriteWorkload workload;
     workload.warmUp(kWarmUpFrames);
-    const std::uint64_t allocationsBefore = threadAllocations();
+    const std::uint64_t allocationsBefore = bench::threadAllocationCount();
     for (auto _ : state) {
         workload.updateAndBatch();
         workload.renderer().render();
         gl::Finish();
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(threadAllocations() - allocationsBefore) /
-                                         static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::threadAllocationCount() - allocationsBefore) /
+        static_cast<double>(state.iterations());
     state.counters["draw_calls"] = static_cast<double>(workload.renderer().drawCallsLastFrame());
     state.counters["quads"] = static_cast<double>(workload.renderer().quadsLastFrame());
 }
@@ -119,14 +120,15 @@ void BM_SceneCpu2000(benchmark::State& state) {
     }
     SpriteWorkload workload;
     workload.warmUp(kWarmUpFrames);
-    const std::uint64_t allocationsBefore = threadAllocations();
+    const std::uint64_t allocationsBefore = bench::threadAllocationCount();
     for (auto _ : state) {
         workload.updateAndBatch();
         benchmark::DoNotOptimize(workload.renderer().recordedQuads());
         workload.renderer().discardFrame();
     }
-    state.counters["allocs_per_frame"] = static_cast<double>(threadAllocations() - allocationsBefore) /
-                                         static_cast<double>(state.iterations());
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::threadAllocationCount() - allocationsBefore) /
+        static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SceneCpu2000)->Unit(benchmark::kMicrosecond);
 

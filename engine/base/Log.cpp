@@ -1,5 +1,7 @@
 #include "engine/base/Log.h"
 
+#include "engine/base/AppIdentity.h"
+
 #include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +13,7 @@ namespace engine {
 namespace {
 
 LogLevel initialLevel() {
-    const char* env = std::getenv("QUARRION_LOG");
+    const char* env = appEnvironment("LOG");
     if (env && std::strcmp(env, "debug") == 0)
         return LogLevel::Debug;
     if (env && std::strcmp(env, "warning") == 0)
@@ -46,6 +48,10 @@ const char* levelName(LogLevel level) {
 void setLogLevel(LogLevel level) {
     std::lock_guard lock(g_mutex);
     g_level = level;
+}
+
+void readLogLevelFromEnvironment() {
+    setLogLevel(initialLevel());
 }
 
 LogLevel logLevel() {

@@ -16,8 +16,11 @@ void logMessage(LogLevel level, const char* tag, const char* format, ...)
 #define ENGINE_LOG_WARN(tag, ...) ::engine::logMessage(::engine::LogLevel::Warning, tag, __VA_ARGS__)
 #define ENGINE_LOG_ERROR(tag, ...) ::engine::logMessage(::engine::LogLevel::Error, tag, __VA_ARGS__)
 
-// Messages below this level are dropped. Default: Info (Debug with QUARRION_LOG=debug in the environment).
+// Messages below this level are dropped. Default: Info, or what <PREFIX>_LOG in the environment says
+// ("debug", "warning", "error"; the prefix is the application's, see AppIdentity.h).
 void setLogLevel(LogLevel level);
+// Sets the level from <PREFIX>_LOG again (after the application named itself).
+void readLogLevelFromEnvironment();
 [[nodiscard]] LogLevel logLevel();
 
 // Reports a programming error with a fixed message. Never aborts: the caller goes on with a safe outcome.

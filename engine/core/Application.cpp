@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <exception>
 #include <random>
 #include <thread>
 
@@ -178,66 +179,81 @@ int Application::run(const LaunchOptions& options) {
     auto last = Clock::now();
     int frames = 0;
     bool screenshotTaken = false;
-    while (!quit_ && !runner.quitRequested() && !(options_.frames >= 0 && frames >= options_.frames)) {
-        SDL_Event event;
-        while (SDL_PollEvent(&event))
-            handleEvent(event);
-        if (quit_ || runner.quitRequested())
-            break;
-        if (!runner.isFrameLoopRunning()) {
-            // In the background: sleep until something happens instead of drawing.
-            if (SDL_WaitEventTimeout(&event, 100))
+    bool failed = false;
+    // An exception out of a library (the JSON writer, the standard library) ends the run here with one
+    // clear line instead of an abort.
+    try {
+        while (!quit_ && !runner.quitRequested() && !(options_.frames >= 0 && frames >= options_.frames)) {
+            SDL_Event event;
+            while (SDL_PollEvent(&event))
                 handleEvent(event);
-            last = Clock::now();
-            continue;
-        }
-        float dt = kHeadlessStepSeconds;
-        auto now = Clock::now();
-        if (!options_.headless)
-            dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, kLongestStepSeconds);
-        last = now;
+            if (quit_ || runner.quitRequested())
+                break;
+            if (!runner.isFrameLoopRunning()) {
+                // In the background: sleep until something happens instead of drawing.
+                if (SDL_WaitEventTimeout(&event, 100))
+                    handleEvent(event);
+                last = Clock::now();
+                continue;
+            }
+            float dt = kHeadlessStepSeconds;
+            auto now = Clock::now();
+            if (!options_.headless)
+                dt = std::clamp(std::chrono::duration<float>(now - last).count(), 0.0f, kLongestStepSeconds);
+            last = now;
 
-        TextureCache::instance().deliverOneCompletion();
-        beforeFrame(dt);
-        if (automation_)
-            automation_->beforeFrame(dt);
-        runner.runFrame(dt);
-        ++frames;
-        if (automation_) {
-            automation_->afterDraw();
-            if (automation_->isDone())
-                quit(automation_->exitCode());
+            TextureCache::instance().deliverOneCompletion();
+            beforeFrame(dt);
+            if (automation_)
+                automation_->beforeFrame(dt);
+            runner.runFrame(dt);
+            ++frames;
+            if (automation_) {
+                automation_->afterDraw();
+                if (automation_->isDone())
+                    quit(automation_->exitCode());
+            }
+            const bool lastFrame =
+                (options_.frames >= 0 && frames >= options_.frames) || quit_ || runner.quitRequested();
+            if (lastFrame && runner.runningScene()) {
+                // The back buffer still holds the frame just drawn.
+                writeScreenshot();
+                screenshotTaken = true;
+            }
+            window_->swapBuffers();
+            if (frames == 1) {
+                // Where start-up goes; the wall clock lets a caller add the time before run() (loading
+                // the program and its libraries), which it measures from its own launch.
+                const double totalMs = millisecondsSince(runStarted);
+                const double wallClock =
+                    std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+                ENGINE_LOG_INFO(
+                    "app",
+                    "first frame shown %.1f ms into the run (window and GL %.1f ms, audio %.1f ms, "
+                    "launch %.1f ms, first frame %.1f ms), %.1f MB resident, wall clock %.6f",
+                    totalMs, windowMs, beforeLaunchMs - windowMs, launchMs,
+                    totalMs - beforeLaunchMs - launchMs, residentMegabytes(), wallClock);
+            }
+            if (!options_.headless) {
+                // Without vsync (some virtual displays), keep to the frame interval instead of spinning.
+                auto spent = Clock::now() - now;
+                auto interval = std::chrono::duration<float>(runner.frameInterval());
+                if (spent < interval && SDL_GL_GetSwapInterval() == 0)
+                    std::this_thread::sleep_for(interval - spent);
+            }
         }
-        const bool lastFrame =
-            (options_.frames >= 0 && frames >= options_.frames) || quit_ || runner.quitRequested();
-        if (lastFrame && runner.runningScene()) {
-            // The back buffer still holds the frame just drawn.
-            writeScreenshot();
-            screenshotTaken = true;
-        }
-        window_->swapBuffers();
-        if (frames == 1) {
-            // Where start-up goes; the wall clock lets a caller add the time before run() (loading the
-            // program and its libraries), which it measures from its own launch.
-            const double totalMs = millisecondsSince(runStarted);
-            const double wallClock =
-                std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-            ENGINE_LOG_INFO("app",
-                            "first frame shown %.1f ms into the run (window and GL %.1f ms, audio %.1f ms, "
-                            "launch %.1f ms, first frame %.1f ms), %.1f MB resident, wall clock %.6f",
-                            totalMs, windowMs, beforeLaunchMs - windowMs, launchMs,
-                            totalMs - beforeLaunchMs - launchMs, residentMegabytes(), wallClock);
-        }
-        if (!options_.headless) {
-            // Without vsync (some virtual displays), keep to the frame interval instead of spinning.
-            auto spent = Clock::now() - now;
-            auto interval = std::chrono::duration<float>(runner.frameInterval());
-            if (spent < interval && SDL_GL_GetSwapInterval() == 0)
-                std::this_thread::sleep_for(interval - spent);
-        }
+    } catch (const std::exception& error) {
+        ENGINE_LOG_ERROR("app", "stopped on an unexpected error in frame %d: %s", frames + 1, error.what());
+        failed = true;
+    } catch (...) {
+        ENGINE_LOG_ERROR("app", "stopped on an unexpected error in frame %d", frames + 1);
+        failed = true;
     }
+    if (failed)
+        exitStatus_ = kUnexpectedErrorStatus;
     // Quit through an event (window closed) or --frames 0: the last shown frame is gone, draw it again.
-    if (!screenshotTaken && !options_.screenshotFile.empty()) {
+    if (!failed && !screenshotTaken && !options_.screenshotFile.empty()) {
         drawScene();
         writeScreenshot();
     }

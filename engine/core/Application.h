@@ -62,6 +62,8 @@ class Application {
     [[nodiscard]] bool isInBackground() const { return background_; }
     // Ends the loop after the current frame with this exit status.
     void quit(int status = 0);
+    // Exit status of a run that an exception ended (logged as "stopped on an unexpected error").
+    static constexpr int kUnexpectedErrorStatus = 70;
 
     // Every SDL event is handed to the observers in the order they were added, before the shell's own
     // handling (window resize, focus, quit). Returns an id for removal.

@@ -16,10 +16,18 @@ void Scheduler::setTimeScale(float scale) {
 }
 
 void Scheduler::reset() {
+    // System updates are the engine's own wiring, added once per process (the action runner adds its
+    // step when first used): dropping them would leave every later action frozen.
+    std::vector<Update> kept;
     for (auto* list : {&updates_, &pendingUpdates_}) {
         for (std::uint32_t slot : *list) {
-            if (Node* owner = updatePool_[slot].owner; owner && !updatePool_[slot].dead)
-                owner->updateSlot_ = -1;
+            Update& u = updatePool_[slot];
+            if (u.dead)
+                continue;
+            if (u.systemId != 0)
+                kept.push_back(std::move(u));
+            else if (u.owner)
+                u.owner->updateSlot_ = -1;
         }
     }
     for (auto* list : {&timers_, &pendingTimers_}) {
@@ -34,6 +42,11 @@ void Scheduler::reset() {
     freeTimers_.clear();
     updates_.clear();
     pendingUpdates_.clear();
+    for (Update& u : kept) {
+        updates_.push_back(static_cast<std::uint32_t>(updatePool_.size()));
+        updatePool_.push_back(std::move(u));
+    }
+    updatesDirty_ = true;
     timers_.clear();
     pendingTimers_.clear();
     timeScale_ = 1.0f;

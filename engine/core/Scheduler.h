@@ -54,7 +54,7 @@ class Scheduler {
     int addSystemUpdate(int priority, std::function<void(float)> update);
     void removeSystemUpdate(int id);
 
-    // Forgets everything (tests).
+    // Forgets every owner's updates and timers and the time scale (tests). System updates stay.
     void reset();
 
   private:

@@ -1,12 +1,15 @@
 #include "engine/input/EventDispatcher.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <tuple>
 #include <unordered_map>
 
 #include "engine/base/Log.h"
 #include "engine/core/SceneRunner.h"
+#include "engine/input/ActionListener.h"
 #include "engine/input/ControllerListener.h"
+#include "engine/input/InputBindings.h"
 #include "engine/input/KeyListener.h"
 #include "engine/input/TouchListener.h"
 #include "engine/scene/Node.h"
@@ -308,27 +311,87 @@ void EventDispatcher::broadcast(int kind, Fn&& call) {
 }
 
 void EventDispatcher::keyDown(const std::string& key) {
-    if (!keysDown_.insert(key).second)
-        return;
-    broadcast(static_cast<int>(EventListener::Kind::Key), [&](EventListener* l) {
-        auto fn = static_cast<KeyListener*>(l)->onKeyDown;
-        return fn && fn(key);
-    });
+    keyDown(key, InputBindings::scancodeFromName(key));
 }
 
 void EventDispatcher::keyUp(const std::string& key) {
-    if (keysDown_.erase(key) == 0)
+    auto it = keysDown_.find(key);
+    keyUp(key, it == keysDown_.end() ? InputBindings::scancodeFromName(key) : it->second);
+}
+
+void EventDispatcher::keyDown(const std::string& key, int scancode) {
+    if (!keysDown_.emplace(key, scancode).second)
         return;
+    bool consumed = false;
     broadcast(static_cast<int>(EventListener::Kind::Key), [&](EventListener* l) {
-        auto fn = static_cast<KeyListener*>(l)->onKeyUp;
-        return fn && fn(key);
+        auto* k = static_cast<KeyListener*>(l);
+        auto byName = k->onKeyDown;
+        auto byScancode = k->onScancodeDown;
+        consumed = (byName && byName(key)) || (byScancode && byScancode(scancode));
+        return consumed;
     });
+    if (consumed || scancode == 0)
+        return;
+    for (const std::string& action : InputBindings::instance().actionsForKey(scancode))
+        holdAction(action, "key:" + std::to_string(scancode), true);
+}
+
+void EventDispatcher::keyUp(const std::string& key, int scancode) {
+    auto it = keysDown_.find(key);
+    if (it == keysDown_.end())
+        return;
+    // The scancode the key went down with: the layout cannot change what is let go.
+    scancode = it->second;
+    keysDown_.erase(it);
+    broadcast(static_cast<int>(EventListener::Kind::Key), [&](EventListener* l) {
+        auto* k = static_cast<KeyListener*>(l);
+        auto byName = k->onKeyUp;
+        auto byScancode = k->onScancodeUp;
+        return (byName && byName(key)) || (byScancode && byScancode(scancode));
+    });
+    if (scancode != 0)
+        releaseActionsOf("key:" + std::to_string(scancode));
 }
 
 void EventDispatcher::releaseAllKeys() {
-    const std::set<std::string> held = keysDown_;
-    for (const std::string& key : held)
-        keyUp(key);
+    const std::map<std::string, int> held = keysDown_;
+    for (const auto& [key, scancode] : held)
+        keyUp(key, scancode);
+}
+
+void EventDispatcher::holdAction(const std::string& action, const std::string& source, bool down) {
+    if (down) {
+        std::set<std::string>& holders = actionsHeld_[action];
+        const bool first = holders.empty();
+        holders.insert(source);
+        if (!first)
+            return;
+        broadcast(static_cast<int>(EventListener::Kind::Action), [&](EventListener* l) {
+            auto fn = static_cast<ActionListener*>(l)->onActionDown;
+            return fn && fn(action);
+        });
+        return;
+    }
+    auto it = actionsHeld_.find(action);
+    if (it == actionsHeld_.end() || it->second.erase(source) == 0 || !it->second.empty())
+        return;
+    actionsHeld_.erase(it);
+    broadcast(static_cast<int>(EventListener::Kind::Action), [&](EventListener* l) {
+        auto fn = static_cast<ActionListener*>(l)->onActionUp;
+        return fn && fn(action);
+    });
+}
+
+void EventDispatcher::releaseActionsOf(const std::string& sourcePrefix) {
+    std::vector<std::pair<std::string, std::string>> held;
+    for (const auto& [action, holders] : actionsHeld_) {
+        for (const std::string& source : holders) {
+            if (source.compare(0, sourcePrefix.size(), sourcePrefix) == 0)
+                held.emplace_back(action, source);
+        }
+    }
+    for (const auto& [action, source] : held)
+        holdAction(action, source, false);
 }
 
 void EventDispatcher::controllerConnected(int controller, const std::string& name) {
@@ -341,6 +404,8 @@ void EventDispatcher::controllerConnected(int controller, const std::string& nam
 }
 
 void EventDispatcher::controllerDisconnected(int controller) {
+    releaseActionsOf("button:" + std::to_string(controller) + ":");
+    releaseActionsOf("axis:" + std::to_string(controller) + ":");
     broadcast(static_cast<int>(EventListener::Kind::Controller), [&](EventListener* l) {
         auto fn = static_cast<ControllerListener*>(l)->onDisconnected;
         if (fn)
@@ -350,23 +415,45 @@ void EventDispatcher::controllerDisconnected(int controller) {
 }
 
 void EventDispatcher::controllerButton(int controller, const std::string& button, bool down) {
+    bool consumed = false;
     broadcast(static_cast<int>(EventListener::Kind::Controller), [&](EventListener* l) {
         auto* c = static_cast<ControllerListener*>(l);
         auto fn = down ? c->onButtonDown : c->onButtonUp;
-        return fn && fn(controller, button);
+        consumed = fn && fn(controller, button);
+        return consumed;
     });
+    const std::string source = "button:" + std::to_string(controller) + ":" + button;
+    if (!down) {
+        releaseActionsOf(source);
+        return;
+    }
+    if (consumed)
+        return;
+    for (const std::string& action : InputBindings::instance().actionsForButton(button))
+        holdAction(action, source, true);
 }
 
 void EventDispatcher::controllerAxis(int controller, const std::string& axis, float value) {
+    bool consumed = false;
     broadcast(static_cast<int>(EventListener::Kind::Controller), [&](EventListener* l) {
         auto fn = static_cast<ControllerListener*>(l)->onAxis;
-        return fn && fn(controller, axis, value);
+        consumed = fn && fn(controller, axis, value);
+        return consumed;
     });
+    for (const auto& [action, threshold] : InputBindings::instance().bindingsForAxis(axis)) {
+        char source[160];
+        std::snprintf(source, sizeof source, "axis:%d:%s:%g", controller, axis.c_str(),
+                      static_cast<double>(threshold));
+        const bool beyond = threshold < 0.0f ? value <= threshold : value >= threshold;
+        // A consumed move presses nothing new, but a stick coming back always lets go.
+        holdAction(action, source, beyond && !consumed);
+    }
 }
 
 void EventDispatcher::reset() {
     touches_.clear();
     keysDown_.clear();
+    actionsHeld_.clear();
     std::vector<EventListener*> all;
     all.swap(listeners_);
     removed_.clear();

@@ -59,7 +59,12 @@ class EventDispatcher {
     [[nodiscard]] std::size_t activeTouchCount() const { return touches_.size(); }
 
     // --- keys ------------------------------------------------------------------------------------
-    // A key-down for a key already down is ignored (no auto-repeat); a key-up for a key not down too.
+    // A key by its name in the current layout and its scancode (its position). A key-down for a key
+    // already down is ignored (no auto-repeat); a key-up for a key not down too. A key-down no key
+    // listener consumes presses the actions bound to the scancode (InputBindings).
+    void keyDown(const std::string& key, int scancode);
+    void keyUp(const std::string& key, int scancode);
+    // By name only (scripts): the scancode is the one of the key of that name on a US QWERTY keyboard.
     void keyDown(const std::string& key);
     void keyUp(const std::string& key);
     [[nodiscard]] bool isKeyDown(const std::string& key) const { return keysDown_.count(key) != 0; }
@@ -72,6 +77,12 @@ class EventDispatcher {
     void controllerButton(int controller, const std::string& button, bool down);
     // `value` after the dead zone: -1..1 for sticks, 0..1 for triggers.
     void controllerAxis(int controller, const std::string& axis, float value);
+
+    // --- actions (InputBindings) ---------------------------------------------------------------------
+    // Down while at least one of its bound inputs is held.
+    [[nodiscard]] bool isActionDown(const std::string& action) const {
+        return actionsHeld_.count(action) != 0;
+    }
 
     // Drops every listener and touch (tests).
     void reset();
@@ -99,7 +110,13 @@ class EventDispatcher {
     std::vector<EventListener*> listeners_;
     std::vector<EventListener*> removed_;  // unregistered, dropped from listeners_ by compact()
     std::map<int, ActiveTouch> touches_;
-    std::set<std::string> keysDown_;
+    // Presses or lets go of `action` through one input (`source` names it); listeners hear the first
+    // press and the last release.
+    void holdAction(const std::string& action, const std::string& source, bool down);
+    void releaseActionsOf(const std::string& sourcePrefix);
+
+    std::map<std::string, int> keysDown_;                       // name -> scancode
+    std::map<std::string, std::set<std::string>> actionsHeld_;  // action -> the inputs holding it
     std::uint64_t nextOrder_ = 0;
     int dispatching_ = 0;
     bool needsCompact_ = false;

@@ -17,7 +17,7 @@ class Node;
 // dispatcher drops the listener.
 class EventListener : public RefCounted {
   public:
-    enum class Kind { Touch, Key, Controller };
+    enum class Kind { Touch, Key, Controller, Action };
     [[nodiscard]] virtual Kind kind() const = 0;
 
     // A disabled listener is skipped (it keeps its registration).

@@ -61,10 +61,10 @@ void SdlInput::handleEvent(const SDL_Event& event) {
             break;
         case SDL_KEYDOWN:
             if (!event.key.repeat)
-                d.keyDown(SDL_GetKeyName(event.key.keysym.sym));
+                d.keyDown(SDL_GetKeyName(event.key.keysym.sym), event.key.keysym.scancode);
             break;
         case SDL_KEYUP:
-            d.keyUp(SDL_GetKeyName(event.key.keysym.sym));
+            d.keyUp(SDL_GetKeyName(event.key.keysym.sym), event.key.keysym.scancode);
             break;
         case SDL_CONTROLLERDEVICEADDED:
             controllerAdded(event.cdevice.which);

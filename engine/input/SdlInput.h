@@ -14,7 +14,7 @@ namespace engine {
 // - Fingers: real multi-touch; each finger gets the smallest free id from 1 while it is down. Finger
 //   events SDL makes up from the mouse are ignored. Normalised finger coordinates are taken to window
 //   coordinates with the window's size, then to design points through SceneRunner::windowToDesign.
-// - Keys: SDL key names; auto-repeat is dropped.
+// - Keys: SDL key names (what the key types) and scancodes (where it sits); auto-repeat is dropped.
 // - Controllers: opened when SDL reports them added and closed when removed (buttons still held and
 //   axes off centre are released first). Axes get a dead zone.
 // - Losing window focus cancels every touch and releases every held key.

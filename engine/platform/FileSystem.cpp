@@ -1,7 +1,10 @@
 #include "engine/platform/FileSystem.h"
 
 #include <SDL.h>
+#include <dirent.h>
 #include <fcntl.h>
+#include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,7 +12,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -36,6 +41,30 @@ std::string currentDirectory() {
     if (::getcwd(buffer, sizeof buffer))
         return withSlash(buffer);
     return "./";
+}
+
+// $HOME when it is an absolute path, else the home folder of the user in the password database; empty
+// when neither is known (never the current folder: files would land wherever the program was started).
+std::string homeFolder() {
+    const char* home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return withSlash(home);
+    if (const passwd* entry = ::getpwuid(::getuid()); entry && entry->pw_dir && entry->pw_dir[0] == '/')
+        return withSlash(entry->pw_dir);
+    return {};
+}
+
+// An XDG base folder: the variable when it holds an absolute path (a relative one is ignored, as the
+// base-directory rules say), else `underHome` in the home folder; empty without a home folder.
+std::string xdgBase(const char* variable, const char* underHome) {
+    const char* value = std::getenv(variable);
+    if (value && *value) {
+        if (value[0] == '/')
+            return withSlash(value);
+        ENGINE_LOG_WARN("files", "%s=%s is not an absolute path; ignored", variable, value);
+    }
+    const std::string home = homeFolder();
+    return home.empty() ? std::string{} : home + underHome;
 }
 
 }  // namespace
@@ -76,6 +105,12 @@ void FileSystem::addSearchPath(const std::string& path) {
             return;
     }
     searchPaths_.push_back(resolved);
+}
+
+void FileSystem::addResourceFolder(const std::string& folder, const std::string& app) {
+    addSearchPath(folder);
+    const std::string installed = std::string(ENGINE_DATA_FROM_BIN) + "/" + app + "/" + folder;
+    addSearchPath(std::filesystem::path(resolveSearchPath(installed)).lexically_normal().string());
 }
 
 std::string FileSystem::fullPathFor(const std::string& name) const {
@@ -126,7 +161,7 @@ bool FileSystem::directoryExists(const std::string& path) const {
     return statIs(path, S_IFDIR);
 }
 
-bool FileSystem::createDirectory(const std::string& path) const {
+bool FileSystem::createDirectory(const std::string& path, unsigned mode) const {
     if (path.empty())
         return false;
     std::string partial;
@@ -135,7 +170,7 @@ bool FileSystem::createDirectory(const std::string& path) const {
         std::size_t slash = path.find('/', start);
         std::string piece = path.substr(0, slash == std::string::npos ? path.size() : slash);
         if (!piece.empty() && !statIs(piece, S_IFDIR)) {
-            if (::mkdir(piece.c_str(), 0755) != 0 && errno != EEXIST) {
+            if (::mkdir(piece.c_str(), static_cast<mode_t>(mode)) != 0 && errno != EEXIST) {
                 ENGINE_LOG_WARN("files", "cannot create folder %s: %s", piece.c_str(), std::strerror(errno));
                 return false;
             }
@@ -153,19 +188,27 @@ bool FileSystem::removeFile(const std::string& path) const {
 
 void FileSystem::setWritablePath(const std::string& folder) {
     writablePath_ = folder.empty() ? std::string{} : withSlash(folder);
+    writablePathChosen_ = !writablePath_.empty();
+}
+
+void FileSystem::setConfigPath(const std::string& folder) {
+    configPath_ = folder.empty() ? std::string{} : withSlash(folder);
+}
+
+std::string FileSystem::configPath() const {
+    if (!configPath_.empty())
+        return configPath_;
+    if (!writablePath_.empty() && writablePathChosen_)
+        return writablePath_;
+    const std::string base = xdgBase("XDG_CONFIG_HOME", ".config/");
+    return base.empty() ? std::string{} : base + appIdentity().name + "/";
 }
 
 std::string FileSystem::writablePath() const {
     if (writablePath_.empty()) {
-        const char* xdg = std::getenv("XDG_DATA_HOME");
-        const char* home = std::getenv("HOME");
-        if (xdg && *xdg) {
-            writablePath_ = withSlash(xdg) + "quarrion/";
-        } else if (home && *home) {
-            writablePath_ = withSlash(home) + ".local/share/quarrion/";
-        } else {
-            writablePath_ = currentDirectory() + "quarrion-data/";
-        }
+        const std::string base = xdgBase("XDG_DATA_HOME", ".local/share/");
+        if (!base.empty())
+            writablePath_ = base + appIdentity().name + "/";
     }
     if (!statIs(writablePath_, S_IFDIR)) {
         if (!createDirectory(writablePath_)) {
@@ -212,7 +255,62 @@ bool FileSystem::writeFileAtomic(const std::string& path, const void* data, std:
         ::unlink(temp.c_str());
         return false;
     }
+    syncFolderOf(path);
     return true;
+}
+
+bool FileSystem::syncFolderOf(const std::string& path) const {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? std::string(".") : path.substr(0, slash + 1);
+    bool ok = !(faultHook_ && !faultHook_("syncdir", path));
+    if (ok) {
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ok = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+    }
+    if (!ok) {
+        ENGINE_LOG_WARN("files",
+                        "%s is written but its folder could not be synced; a power loss now may bring back "
+                        "the old file",
+                        path.c_str());
+    }
+    return ok;
+}
+
+int FileSystem::removeStaleTemporaries(const std::string& folder) const {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        return 0;
+    const std::string prefix = withSlash(folder);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        const std::size_t mark = name.rfind(".tmp");
+        if (mark == std::string::npos || mark == 0)
+            continue;
+        const std::string digits = name.substr(mark + 4);
+        if (digits.empty() || digits.size() > 9 ||
+            digits.find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        const long pid = std::strtol(digits.c_str(), nullptr, 10);
+        // A write of this process or of another running one may be in progress.
+        if (pid <= 0 || pid == ::getpid() || ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM)
+            continue;
+        const std::string path = prefix + name;
+        if (!statIs(path, S_IFREG))
+            continue;
+        if (::unlink(path.c_str()) == 0) {
+            ++removed;
+        } else {
+            ENGINE_LOG_WARN("files", "cannot remove the stale temporary file %s: %s", path.c_str(),
+                            std::strerror(errno));
+        }
+    }
+    ::closedir(dir);
+    if (removed > 0)
+        ENGINE_LOG_INFO("files", "removed %d stale temporary file(s) from %s", removed, prefix.c_str());
+    return removed;
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
 #include "engine/render/DriverAllocationScope.h"
 #include "engine/render/GLFunctions.h"
@@ -40,7 +41,7 @@ void setAttributes(const ContextAttributes& a, bool embedded) {
 GLFlavour flavourFromEnvironment(GLFlavour asked) {
     if (asked != GLFlavour::Automatic)
         return asked;
-    const char* env = std::getenv("QUARRION_GL");
+    const char* env = appEnvironment("GL");
     if (env && std::strcmp(env, "es") == 0)
         return GLFlavour::Embedded;
     if (env && std::strcmp(env, "desktop") == 0)
@@ -84,8 +85,9 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
     for (int attempt = 0; attempt < attempts && !window->context_; ++attempt) {
         bool embedded = tries[attempt];
         setAttributes(settings.context, embedded);
-        window->window_ = SDL_CreateWindow(settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                           SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
+        window->window_ = SDL_CreateWindow(
+            (settings.title.empty() ? appIdentity().title : settings.title).c_str(), SDL_WINDOWPOS_CENTERED,
+            SDL_WINDOWPOS_CENTERED, settings.width, settings.height, flags);
         if (!window->window_) {
             ENGINE_LOG_ERROR("window", "cannot open a %dx%d window: %s", settings.width, settings.height,
                              SDL_GetError());

@@ -10,8 +10,8 @@ struct SDL_Window;
 namespace engine {
 
 enum class GLFlavour {
-    Automatic,  // desktop OpenGL 2.1, else OpenGL ES 2.0 (QUARRION_GL=es or =desktop in the environment
-                // forces one)
+    Automatic,  // desktop OpenGL 2.1, else OpenGL ES 2.0 (<PREFIX>_GL=es or =desktop in the environment
+                // forces one; the prefix is the application's, see AppIdentity.h)
     Desktop,    // OpenGL 2.1
     Embedded,   // OpenGL ES 2.0
 };
@@ -26,8 +26,8 @@ struct ContextAttributes {
 };
 
 struct WindowSettings {
-    std::string title = "Quarrion";
-    int width = 1280;  // window size at start, in window coordinates (points on high-DPI screens)
+    std::string title;  // empty: the application's title (AppIdentity)
+    int width = 1280;   // window size at start, in window coordinates (points on high-DPI screens)
     int height = 720;
     bool headless = false;  // SDL's offscreen driver: renders into an EGL surface, no display
     ContextAttributes context;

@@ -88,11 +88,11 @@ class LineFields {
         const char* end = begin + text->size();
         auto [ptr, ec] = std::from_chars(begin, end, value);
         if (ec != std::errc() || ptr != end || text->empty()) {
-            error_ = "'" + std::string(key) + "' is not an integer: '" + *text + "'";
+            fail(key, "' is not an integer: '" + *text + "'");
             return false;
         }
         if (value < low || value > high) {
-            error_ = "'" + std::string(key) + "' out of range: " + *text;
+            fail(key, "' out of range: " + *text);
             return false;
         }
         out = value;
@@ -100,6 +100,14 @@ class LineFields {
     }
 
   private:
+    // "'key" followed by `rest`.
+    void fail(std::string_view key, const std::string& rest) {
+        error_.clear();
+        error_ += '\'';
+        error_ += key;
+        error_ += rest;
+    }
+
     std::vector<Field> fields_;
     std::string& error_;
 };

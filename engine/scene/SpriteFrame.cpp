@@ -20,8 +20,10 @@ SpriteFrame* SpriteFrame::create(Texture* texture, Rect rect, Point offset, Size
         return nullptr;
     }
     Size size = texture->size();
-    if (rect.size.width <= 0 || rect.size.height <= 0 || rect.minX() < 0 || rect.minY() < 0 ||
-        rect.maxX() > size.width || rect.maxY() > size.height) {
+    // Written as "inside" tests so that a NaN is outside too.
+    const bool inside = rect.size.width > 0 && rect.size.height > 0 && rect.minX() >= 0 && rect.minY() >= 0 &&
+                        rect.maxX() <= size.width && rect.maxY() <= size.height;
+    if (!inside) {
         ENGINE_LOG_ERROR("sprite", "frame {{%g,%g},{%g,%g}} lies outside texture '%s' (%gx%g)", rect.minX(),
                          rect.minY(), rect.size.width, rect.size.height, texture->name().c_str(), size.width,
                          size.height);

@@ -271,7 +271,7 @@ AutomationRunner::Outcome AutomationRunner::run(const AutomationCommand& cmd, fl
 
         case Kind::Dump: {
             lastDump_ = SceneDump::capture(root());
-            if (!FileSystem::instance().writeFileAtomic(cmd.text, lastDump_.dump(2) + "\n"))
+            if (!FileSystem::instance().writeFileAtomic(cmd.text, DumpQuery::text(lastDump_, 2) + "\n"))
                 return fail("cannot write " + cmd.text);
             return Outcome::Done;
         }

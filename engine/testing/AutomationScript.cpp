@@ -140,7 +140,8 @@ bool parseLine(std::string_view line, AutomationCommand& cmd, std::string& reaso
     for (int i = 0; i < shape.numbers; ++i) {
         double v = 0;
         if (!toNumber(words[static_cast<std::size_t>(i) + 1], v))
-            return usage("'" + std::string(words[static_cast<std::size_t>(i) + 1]) + "' is not a number");
+            return usage(
+                std::string("'").append(words[static_cast<std::size_t>(i) + 1]).append("' is not a number"));
         cmd.numbers.push_back(v);
     }
     auto wholeNonNegative = [](double v) { return v >= 0 && v <= 1e9 && std::floor(v) == v; };

@@ -14,7 +14,90 @@ bool isIndex(const std::string& s, std::size_t& out) {
     return ec == std::errc() && ptr == s.data() + s.size();
 }
 
+// Length of the well-formed UTF-8 sequence at the start of `s`, or 0 when the first byte does not start
+// one.
+std::size_t sequenceLength(std::string_view s) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = byte(0);
+    if (lead < 0x80)
+        return 1;
+    std::size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0)
+            low = 0xA0;  // overlong below U+0800
+        if (lead == 0xED)
+            high = 0x9F;  // surrogates
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0)
+            low = 0x90;  // overlong below U+10000
+        if (lead == 0xF4)
+            high = 0x8F;  // past U+10FFFF
+    } else {
+        return 0;
+    }
+    if (s.size() < length)
+        return 0;
+    if (byte(1) < low || byte(1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF)
+            return 0;
+    }
+    return length;
+}
+
 }  // namespace
+
+std::string DumpQuery::validUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    while (!text.empty()) {
+        const std::size_t n = sequenceLength(text);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            text.remove_prefix(1);
+        } else {
+            out.append(text.substr(0, n));
+            text.remove_prefix(n);
+        }
+    }
+    return out;
+}
+
+void DumpQuery::makeValidUtf8(nlohmann::json& value) {
+    if (value.is_string()) {
+        auto& s = value.get_ref<nlohmann::json::string_t&>();
+        std::string valid = validUtf8(s);
+        if (valid != s)
+            s = std::move(valid);
+    } else if (value.is_array()) {
+        for (auto& item : value)
+            makeValidUtf8(item);
+    } else if (value.is_object()) {
+        bool keysValid = true;
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            makeValidUtf8(it.value());
+            if (validUtf8(it.key()) != it.key())
+                keysValid = false;
+        }
+        if (!keysValid) {
+            nlohmann::json fixed = nlohmann::json::object();
+            for (auto it = value.begin(); it != value.end(); ++it)
+                fixed[validUtf8(it.key())] = std::move(it.value());
+            value = std::move(fixed);
+        }
+    }
+}
+
+std::string DumpQuery::text(const nlohmann::json& value, int indent) {
+    return value.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
 const nlohmann::json* DumpQuery::find(const nlohmann::json& root, const std::string& path) {
     const nlohmann::json* at = &root;
@@ -50,7 +133,7 @@ nlohmann::json DumpQuery::parseValue(const std::string& text) {
     if (text == "null")
         return nullptr;
     if (text.size() >= 2 && text.front() == '"' && text.back() == '"')
-        return text.substr(1, text.size() - 2);
+        return validUtf8(std::string_view(text).substr(1, text.size() - 2));
     double number = 0;
     const char* begin = text.data();
     const char* end = begin + text.size();
@@ -59,7 +142,7 @@ nlohmann::json DumpQuery::parseValue(const std::string& text) {
     auto [ptr, ec] = std::from_chars(begin, end, number);
     if (ec == std::errc() && ptr == end && begin != end && std::isfinite(number))
         return number;
-    return text;
+    return validUtf8(text);
 }
 
 bool DumpQuery::compare(const nlohmann::json& actual, const std::string& op, const nlohmann::json& expected,
@@ -98,11 +181,11 @@ bool DumpQuery::compare(const nlohmann::json& actual, const std::string& op, con
     } else if (op == "==" || op == "!=") {
         holds = (a0 == b0) == (op == "==");
     } else {
-        reason = "cannot order " + actual.dump() + " against " + expected.dump();
+        reason = "cannot order " + text(actual) + " against " + text(expected);
         return false;
     }
     if (!holds)
-        reason = "value is " + actual.dump() + ", expected " + op + " " + expected.dump();
+        reason = "value is " + text(actual) + ", expected " + op + " " + text(expected);
     return holds;
 }
 

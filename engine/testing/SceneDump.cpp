@@ -4,6 +4,7 @@
 #include "engine/core/SceneRunner.h"
 #include "engine/scene/LabelText.h"
 #include "engine/scene/Node.h"
+#include "engine/testing/DumpQuery.h"
 #include "engine/testing/StateProviders.h"
 
 namespace engine {
@@ -59,6 +60,8 @@ nlohmann::json SceneDump::capture(const Node* root) {
     dump["scene"] = root ? tree(*root, named, true) : nlohmann::json();
     dump["nodes"] = std::move(named);
     dump["state"] = StateProviders::instance().capture();
+    // Names and texts come from saves and scripts as raw bytes.
+    DumpQuery::makeValidUtf8(dump);
     return dump;
 }
 

@@ -28,7 +28,8 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
-#include "render/TestWindow.h"
+#include "support/TempFolder.h"
+#include "support/TestWindow.h"
 
 // A running scene over the real factory database (copied into a temporary writable folder) and the real
 // built resources, with a GL context for pictures and shaders. Checks that the test leaks no object.
@@ -37,11 +38,9 @@ class ActorWorld : public ::testing::Test {
     static constexpr float kFrame = 1.0f / 60.0f;
 
     void SetUp() override {
-        ASSERT_NE(enginetest::TestWindow::get(), nullptr);
-        char pattern[] = "/tmp/quarrion-actors-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        root_ = made;
+        ASSERT_NE(testsupport::TestWindow::get(), nullptr);
+        ASSERT_TRUE(folder_.made());
+        root_ = folder_.path();
         files().setWritablePath(root_ + "/");
         files().addSearchPath(QUARRION_RES_DIR);
         const auto resolve = [](const std::string& name) {
@@ -79,8 +78,6 @@ class ActorWorld : public ::testing::Test {
         engine::setLogSink({});
         files().resetSearchPaths();
         files().setWritablePath("");
-        std::error_code ignored;
-        std::filesystem::remove_all(root_, ignored);
     }
 
     static engine::FileSystem& files() { return engine::FileSystem::instance(); }
@@ -130,6 +127,7 @@ class ActorWorld : public ::testing::Test {
         return done();
     }
 
+    testsupport::TempFolder folder_{"actors"};
     std::string root_;
     engine::Scene* scene_ = nullptr;
     std::vector<std::string> logLines_;

@@ -317,8 +317,10 @@ TEST_F(HeroBaseTest, OutputRecordIsAppliedAndItsEventsConsumed) {
     message->setBaseActionEvent(GameEnum::Message);
     out->events.emplace_back(message);
 
+    // Applied directly: a tree tick would answer the pressed buttons with requests of its own.
     hero->readBevNodeInputData();
-    hero->update(kFrame);
+    hero->updateAIOutData(out);
+    hero->updatePosition(kFrame);
     EXPECT_TRUE(out->events.empty());
     EXPECT_EQ(hero->getBodyState(), GameEnum::Attack);
     EXPECT_EQ(hero->getAnimateState("attack_3"), GameEnum::Playing);
@@ -331,7 +333,7 @@ TEST_F(HeroBaseTest, OutputRecordIsAppliedAndItsEventsConsumed) {
     BaseActionEvent* idle = BaseActionEvent::create();
     idle->setBaseActionEvent(GameEnum::BackToIdle);
     out->events.emplace_back(idle);
-    hero->update(kFrame);
+    hero->updateAIOutData(out);
     EXPECT_EQ(hero->getBodyState(), GameEnum::Idle);
     EXPECT_EQ(hero->getAnimateState("attack_3"), GameEnum::Finished);
 }

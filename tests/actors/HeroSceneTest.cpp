@@ -18,7 +18,7 @@ using engine::Point;
 
 class HeroSceneTest : public ActorWorld {
   protected:
-    Image draw() { return enginetest::drawAndRead(renderer_, *scene_); }
+    Image draw() { return testsupport::drawAndRead(renderer_, *scene_); }
     // Over the hero's 62 x 160 body box at (640, 200) on screen: pixels that differ from the grey
     // background, and how much redder than green and blue they are on average.
     struct Look {

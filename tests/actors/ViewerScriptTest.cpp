@@ -7,6 +7,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "support/TempFolder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -16,14 +18,8 @@ namespace fs = std::filesystem;
 class ViewerScriptTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quarrion-viewer-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        dir_ = made;
-    }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir_, ignored);
+        ASSERT_TRUE(folder_.made());
+        dir_ = folder_.path();
     }
     int run(const std::string& script) const {
         const std::string file = dir_ + "/run.script";
@@ -34,6 +30,7 @@ class ViewerScriptTest : public ::testing::Test {
         const int status = std::system(command.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    testsupport::TempFolder folder_{"viewer"};
     std::string dir_;
 };
 

@@ -19,8 +19,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SolidLayer.h"
 #include "engine/scene/SpriteFrame.h"
-#include "render/TestWindow.h"
-#include "tests/armature/ReadFile.h"
+#include "support/ReadFile.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ Image solid(int w, int h, std::uint32_t rgba) {
 class ArmatureRender : public testing::Test {
   protected:
     void SetUp() override {
-        window_ = enginetest::TestWindow::get();
+        window_ = testsupport::TestWindow::get();
         ASSERT_NE(window_, nullptr);
         clearCaches();
         baseline_ = RefCounted::liveObjects();
@@ -85,9 +85,11 @@ class ArmatureRender : public testing::Test {
         clearCaches();
         EXPECT_EQ(RefCounted::liveObjects(), baseline_) << "objects leaked by the test";
     }
-    static void clearCaches() { enginetest::clearRenderCaches(); }
-    Image draw() { return enginetest::drawAndRead(renderer_, *scene_); }
-    static std::uint32_t at(const Image& frame, int x, int y) { return enginetest::designPixel(frame, x, y); }
+    static void clearCaches() { testsupport::clearRenderCaches(); }
+    Image draw() { return testsupport::drawAndRead(renderer_, *scene_); }
+    static std::uint32_t at(const Image& frame, int x, int y) {
+        return testsupport::designPixel(frame, x, y);
+    }
 
     Window* window_ = nullptr;
     Scene* scene_ = nullptr;

@@ -11,8 +11,8 @@
 #include "engine/core/SceneRunner.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Scene.h"
-#include "tests/armature/LogCapture.h"
-#include "tests/armature/ReadFile.h"
+#include "support/LogCapture.h"
+#include "support/ReadFile.h"
 
 namespace {
 
@@ -45,7 +45,9 @@ class ArmatureScene : public testing::Test {
                 lastCurrent_ = current;
             });
         armature_->animation().setMovementCallback([this](Armature*, int type, const std::string& name) {
-            events_.push_back("[" + std::to_string(type) + " " + name + "]");
+            std::string event = "[";
+            event += std::to_string(type);
+            events_.push_back(event + " " + name + "]");
         });
     }
     void TearDown() override {

@@ -18,8 +18,8 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SolidLayer.h"
-#include "render/TestWindow.h"
-#include "tests/armature/LogCapture.h"
+#include "support/LogCapture.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ using namespace engine;
 class GeneratedArmatures : public testing::Test {
   protected:
     void SetUp() override {
-        window_ = enginetest::TestWindow::get();
+        window_ = testsupport::TestWindow::get();
         ASSERT_NE(window_, nullptr);
         if (!std::filesystem::exists(res_ + "/guge"))
             GTEST_SKIP() << "resources not generated";

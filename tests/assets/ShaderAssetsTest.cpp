@@ -11,7 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SolidLayer.h"
 #include "engine/scene/Sprite.h"
-#include "render/TestWindow.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -28,7 +28,7 @@ Rgb channels(std::uint32_t c) {
 // Draws a 40 x 40 sprite of one colour (0xRRGGBBAA) with the shader over a black backdrop and returns the
 // colour at its centre.
 Rgb drawWith(const std::string& shader, std::uint32_t colour) {
-    Window* window = enginetest::TestWindow::get();
+    Window* window = testsupport::TestWindow::get();
     EXPECT_NE(window, nullptr);
     if (!window)
         return {-1, -1, -1};

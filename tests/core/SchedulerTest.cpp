@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "engine/actions/ActionRunner.h"
+#include "engine/actions/Move.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Node.h"
@@ -74,6 +76,23 @@ TEST_F(SchedulerTest, CallbackMayUnscheduleItselfAndDestroyedOwnerNeverRuns) {
     engine::SceneRunner::instance().runFrame(0.016f);
     EXPECT_EQ(calls, 1);
     EXPECT_EQ(doomedCalls, 0);
+}
+
+TEST_F(SchedulerTest, ResetForgetsOwnersButKeepsSystemUpdatesSuchAsTheActionRunner) {
+    engine::Node* n = engine::Node::create();
+    scene_->addChild(n);
+    int ownerCalls = 0;
+    n->schedule("x", [&](float) { ++ownerCalls; });
+    auto* moved = engine::Node::create();
+    scene_->addChild(moved);
+    (void)engine::ActionRunner::instance();  // the runner adds its step on first use, before the reset
+    engine::Scheduler::instance().reset();
+    // Started after the reset: it only moves if the action runner's step survived it.
+    moved->runAction(engine::Move::createTo(0.5f, {100.0f, 0.0f}));
+    for (int i = 0; i < 40; ++i)
+        engine::SceneRunner::instance().runFrame(1.0f / 60.0f);
+    EXPECT_EQ(ownerCalls, 0);
+    EXPECT_NEAR(moved->position().x, 100.0f, 1e-3f);
 }
 
 }  // namespace

@@ -167,6 +167,13 @@ TEST_F(DatabaseToolsTest, BadTablesAreReportedWithFileAndLine) {
         {"a bad escape", "dayreward", 3, "1 | AddGoldCount=5\\q", "unknown escape"},
         {"a row key out of place", "dayreward", 4, "5 | AddGoldCount=5", "is 5 on record 2"},
         {"a record missing", "dayreward", 9, "", "6 records, expected 7"},
+        {"a level script that does not parse", "level", 3,
+         "1 | 128 | 2600 | imgs/a.png | {{0,1},{3,3}}#{{0,1}{3,0}}",
+         "script: entry \"{{0,1}{3,0}}\" is not {{enemy,level},{count,mode}}"},
+        {"a level script naming enemy 16", "level", 3,
+         "1 | 128 | 2600 | imgs/a.png | {{0,1},{3,3}}@{{16,1},{3,0}}",
+         "script: entry \"{{16,1},{3,0}}\" names enemy 16, not one of 0..15"},
+        {"an empty level script", "level", 4, "2 | 128 | 2800 | imgs/a.png |", "script: entry \"\""},
     };
     const fs::path design = dumpTo(FactoryDatabase::factoryPath(), "design");
     for (const Case& c : cases) {

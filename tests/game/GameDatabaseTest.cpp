@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <functional>
+
 #include "Classes/GameBLL/DayRewardModelBLL.h"
 #include "Classes/GameBLL/EnemyModelBLL.h"
 #include "Classes/GameBLL/GameDatabase.h"
@@ -7,7 +10,7 @@
 #include "Classes/GameBLL/PlayerBLL.h"
 #include "Classes/GameBLL/PlayerModelBLL.h"
 #include "Classes/GameBLL/SkillModelBLL.h"
-#include "TempDatabase.h"
+#include "support/TempDatabase.h"
 
 namespace {
 
@@ -222,7 +225,7 @@ TEST_F(GameDatabaseTest, RecordLookupsOutsideTheirTablesReportAndGiveNothing) {
 // --- first-run copy -----------------------------------------------------------------------------------
 
 TEST_F(GameDatabaseTest, FirstRunCopiesTheFactoryDatabase) {
-    const std::vector<unsigned char> factory = patternDatabase();
+    const std::vector<unsigned char> factory = wholePatternDatabase();
     writeFile(factoryPath(), factory);
     EXPECT_EQ(GameDatabase::installFactoryCopy(), GameDatabase::Bootstrap::Copied);
     EXPECT_EQ(readDatabase(), factory);
@@ -233,14 +236,14 @@ TEST_F(GameDatabaseTest, ExistingDatabaseIsNeverReplaced) {
     std::vector<unsigned char> player = patternDatabase();
     recordIn<PlayerModel>(player, kPlayerSection, 0).gold = 123456;
     writeDatabase(player);
-    writeFile(factoryPath(), patternDatabase());
+    writeFile(factoryPath(), wholePatternDatabase());
     EXPECT_EQ(GameDatabase::installFactoryCopy(), GameDatabase::Bootstrap::Existing);
     EXPECT_EQ(readDatabase(), player);
 }
 
 TEST_F(GameDatabaseTest, EmptyDatabaseIsReplacedByTheFactoryCopy) {
     writeDatabase({});
-    writeFile(factoryPath(), patternDatabase());
+    writeFile(factoryPath(), wholePatternDatabase());
     EXPECT_EQ(GameDatabase::installFactoryCopy(), GameDatabase::Bootstrap::Copied);
     EXPECT_EQ(readDatabase().size(), kDatabaseSize);
 }
@@ -250,21 +253,44 @@ TEST_F(GameDatabaseTest, MissingFactoryCopyCreatesNoDatabaseAndTheNextLaunchTrie
     EXPECT_FALSE(std::filesystem::exists(databasePath()));
     EXPECT_EQ(logLinesContaining("factory database data/data.db is missing"), 1);
 
-    writeFile(factoryPath(), patternDatabase());
+    writeFile(factoryPath(), wholePatternDatabase());
     EXPECT_EQ(GameDatabase::installFactoryCopy(), GameDatabase::Bootstrap::Copied);
     EXPECT_EQ(readDatabase().size(), kDatabaseSize);
 }
 
-TEST_F(GameDatabaseTest, CutFactoryCopyIsNotInstalled) {
-    writeFile(factoryPath(), patternDatabase(kDatabaseSize - 1));
-    EXPECT_EQ(GameDatabase::installFactoryCopy(), GameDatabase::Bootstrap::FactoryDamaged);
-    EXPECT_FALSE(std::filesystem::exists(databasePath()));
-    EXPECT_FALSE(GameDatabase::resetToFactory("20260101-120000", nullptr));
-    EXPECT_FALSE(std::filesystem::exists(databasePath()));
+TEST_F(GameDatabaseTest, CutOrDamagedFactoryCopyIsNotInstalled) {
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<unsigned char>&)> damage;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"cut", [](auto& bytes) { bytes.pop_back(); }, "fewer than 216008"},
+        {"random bytes", [](auto& bytes) { bytes = patternDatabase(); }, "holds damaged records"},
+        {"hero id", [](auto& bytes) { recordIn<HeroModel>(bytes, kHeroSection, 2).id = 9; },
+         "hero record 2: id 9 not in 3..3"},
+        {"skill name without terminator",
+         [](auto& bytes) {
+             SkillModel& skill = recordIn<SkillModel>(bytes, kSkillSection, 19);
+             std::memset(skill.name, 'x', sizeof skill.name);
+         },
+         "skill record 19: name has no terminator"},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> factory = wholePatternDatabase();
+        c.damage(factory);
+        writeFile(factoryPath(), factory);
+        logLines_.clear();
+        EXPECT_EQ(GameDatabase::installFactoryCopy(), GameDatabase::Bootstrap::FactoryDamaged) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(databasePath())) << c.name;
+        EXPECT_EQ(logLinesContaining(c.logged), 1) << c.name;
+        EXPECT_FALSE(GameDatabase::resetToFactory("20260101-120000", nullptr)) << c.name;
+        EXPECT_FALSE(std::filesystem::exists(databasePath())) << c.name;
+    }
 }
 
 TEST_F(GameDatabaseTest, DatabaseOfTheWrongLengthIsLeftUntouchedAndReported) {
-    writeFile(factoryPath(), patternDatabase());
+    writeFile(factoryPath(), wholePatternDatabase());
     for (std::size_t length : {kHeroSection.end(), kDatabaseSize + 4}) {
         std::vector<unsigned char> odd = patternDatabase(length);
         recordIn<PlayerModel>(odd, kPlayerSection, 0).gold = 31;
@@ -282,7 +308,7 @@ TEST_F(GameDatabaseTest, ResetToFactoryKeepsADatedBackup) {
     std::vector<unsigned char> player = patternDatabase();
     recordIn<PlayerModel>(player, kPlayerSection, 0).gold = 999;
     writeDatabase(player);
-    std::vector<unsigned char> factory = patternDatabase();
+    std::vector<unsigned char> factory = wholePatternDatabase();
     recordIn<PlayerModel>(factory, kPlayerSection, 0).gold = 1;
     writeFile(factoryPath(), factory);
 

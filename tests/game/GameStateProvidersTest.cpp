@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Classes/GameStateProviders.h"
-#include "TempDatabase.h"
+#include "support/TempDatabase.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 
 #include "Classes/GameBLL/DatabaseSection.h"
 #include "engine/render/Image.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -48,23 +49,17 @@ void writeFile(const std::string& path, const std::vector<char>& bytes) {
 class LaunchTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/quarrion-launch-XXXXXX";
-        const char* made = mkdtemp(pattern);
-        ASSERT_NE(made, nullptr);
-        dataDir_ = made;
+        ASSERT_TRUE(folder_.made());
+        dataDir_ = folder_.path();
         factory_ = readFile(std::string(QUARRION_RES_DIR) + "/data/data.db");
         ASSERT_EQ(factory_.size(), kDatabaseSize);
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dataDir_, ignored);
-    }
-
     [[nodiscard]] std::string database() const { return dataDir_ + "/0.2/data.apm"; }
     [[nodiscard]] std::string launch(const std::string& extra = "") const {
         return "--headless --frames 5 --data-dir " + dataDir_ + " " + extra;
     }
 
+    testsupport::TempFolder folder_{"launch"};
     std::string dataDir_;
     std::vector<char> factory_;
 };

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Classes/GameBLL/PlayerBLL.h"
-#include "TempDatabase.h"
+#include "support/TempDatabase.h"
 
 namespace {
 

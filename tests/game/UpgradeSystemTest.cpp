@@ -5,7 +5,7 @@
 #include "Classes/GameBLL/SkillModel.h"
 #include "Classes/GameBLL/UpgradeSystem.h"
 #include "Classes/GameBLL/YvGameTools.h"
-#include "TempDatabase.h"
+#include "support/TempDatabase.h"
 
 namespace {
 

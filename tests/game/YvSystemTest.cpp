@@ -48,21 +48,28 @@ TEST_F(YvSystemTest, EveryEventOfTheTableIsRoutedAndOthersAreIgnored) {
         int event;
         bool logs;           // the target screen is reported as not available yet
         bool endsTheBattle;  // the level logic is reset
+        bool battleAlive = true;
     };
+    // Event 5 builds a real battle: the battle tests cover it.
     const Case cases[] = {
         {EventLoading, true, true},
         {EventChooseHero, true, false},
         {EventMainMap, true, true},
         {EventMainMenu, true, false},
-        {EventStartGame, true, false},
         {EventEquip, true, false},
         {0, false, false},
         {7, false, false},
         {-1, false, false},
+        // With no battle alive the level logic holds the next battle's choice: it stays.
+        {EventLoading, true, false, false},
+        {EventMainMap, true, false, false},
     };
     for (const Case& c : cases) {
+        if (!c.battleAlive)
+            GameBLL::destory();
         chooseBattle();
-        GameBLL::instance();  // a battle is running
+        if (c.battleAlive)
+            GameBLL::instance();
         lines_.clear();
         YvSystem::getInstance()->sendEvent(static_cast<YvEvent>(c.event));
         engine::SceneRunner::instance().runFrame(1.0f / 60.0f);
@@ -76,7 +83,7 @@ TEST_F(YvSystemTest, EveryEventOfTheTableIsRoutedAndOthersAreIgnored) {
         }
         EXPECT_EQ(LevelBLL::instance()->getPlayerSelecLevelID(), c.endsTheBattle ? -1 : 7) << c.event;
         EXPECT_EQ(LevelBLL::instance()->getHeroList().empty(), c.endsTheBattle) << c.event;
-        EXPECT_EQ(GameBLL::existing() == nullptr, c.endsTheBattle) << c.event;
+        EXPECT_EQ(GameBLL::existing() == nullptr, c.endsTheBattle || !c.battleAlive) << c.event;
     }
     GameBLL::destory();
 }

@@ -22,7 +22,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SolidLayer.h"
 #include "engine/scene/Sprite.h"
-#include "render/TestWindow.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ constexpr std::uint32_t kBackground = 0x000000FFu;
 class MediaRenderTest : public testing::Test {
   protected:
     void SetUp() override {
-        window = enginetest::TestWindow::get();
+        window = testsupport::TestWindow::get();
         ASSERT_NE(window, nullptr);
         scene = Scene::create();
         scene->retain();
@@ -44,9 +44,11 @@ class MediaRenderTest : public testing::Test {
             scene->release();
         ReleasePool::instance().drain();
     }
-    Image draw() { return enginetest::drawAndRead(renderer, *scene); }
+    Image draw() { return testsupport::drawAndRead(renderer, *scene); }
     // Colour at design point (x, y) (origin bottom-left), as 0xRRGGBBAA.
-    static std::uint32_t at(const Image& frame, int x, int y) { return enginetest::designPixel(frame, x, y); }
+    static std::uint32_t at(const Image& frame, int x, int y) {
+        return testsupport::designPixel(frame, x, y);
+    }
     // Pixels inside the rectangle (design points) that differ from `background`.
     static int inkIn(const Image& frame, Rect r, std::uint32_t background = kBackground) {
         int n = 0;

@@ -7,13 +7,13 @@
 #include "engine/platform/DictionaryFile.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
+#include "support/TempFolder.h"
 
 namespace {
 
+// A fresh folder of its own for one test, ending in "/" (removed with the process's test folder at exit).
 std::string makeTempDir() {
-    char pattern[] = "/tmp/quarrion-test-XXXXXX";
-    char* dir = mkdtemp(pattern);
-    return dir ? std::string(dir) + "/" : std::string("/tmp/");
+    return testsupport::makeTempFolder("files", testsupport::tempDir()) + "/";
 }
 
 TEST(Files, AtomicWriteFailingAtAnyStageKeepsTheOldFile) {

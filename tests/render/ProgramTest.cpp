@@ -6,8 +6,8 @@
 #include "engine/base/ReleasePool.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/ProgramCache.h"
-#include "render/TempDir.h"
-#include "render/TestWindow.h"
+#include "support/TempFolder.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -15,7 +15,7 @@ using namespace engine;
 
 class ProgramTest : public testing::Test {
   protected:
-    void SetUp() override { ASSERT_NE(enginetest::TestWindow::get(), nullptr); }
+    void SetUp() override { ASSERT_NE(testsupport::TestWindow::get(), nullptr); }
     void TearDown() override { ReleasePool::instance().drain(); }
 };
 
@@ -29,7 +29,7 @@ TEST_F(ProgramTest, StandardProgramsHaveTheSharedInputs) {
 }
 
 TEST_F(ProgramTest, FragmentFileGetsThePreludeAndInputs) {
-    std::string path = enginetest::tempDir() + "tint_test.fsh";
+    std::string path = testsupport::tempDir() + "tint_test.fsh";
     std::ofstream(path) << "uniform vec4 u_tint;\n"
                            "void main() {\n"
                            "    vec4 c = texture2D(u_texture, v_texCoord) * v_color;\n"

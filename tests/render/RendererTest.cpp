@@ -8,7 +8,7 @@
 #include "engine/render/ProgramCache.h"
 #include "engine/render/Texture.h"
 #include "engine/render/UniformSet.h"
-#include "render/TestWindow.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -47,7 +47,7 @@ std::uint32_t pixelAt(const Image& image, int x, int y) {
 class RendererTest : public testing::Test {
   protected:
     void SetUp() override {
-        window = enginetest::TestWindow::get();
+        window = testsupport::TestWindow::get();
         ASSERT_NE(window, nullptr);
         viewport =
             ShowAllViewport::compute({1280, 720}, window->framebufferWidth(), window->framebufferHeight());

@@ -15,8 +15,8 @@
 #include "engine/scene/SolidLayer.h"
 #include "engine/scene/Sprite.h"
 #include "engine/scene/SpriteFrame.h"
-#include "render/TempDir.h"
-#include "render/TestWindow.h"
+#include "support/TempFolder.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -28,12 +28,15 @@ Image makeImage(int w, int h, F colour) {
     Image image;
     image.width = w;
     image.height = h;
+    image.rgba.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h) * 4);
+    std::uint8_t* p = image.rgba.data();
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            std::uint32_t c = colour(x, y);
-            image.rgba.insert(image.rgba.end(),
-                              {static_cast<std::uint8_t>(c >> 24), static_cast<std::uint8_t>(c >> 16),
-                               static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c)});
+        for (int x = 0; x < w; ++x, p += 4) {
+            const std::uint32_t c = colour(x, y);
+            p[0] = static_cast<std::uint8_t>(c >> 24);
+            p[1] = static_cast<std::uint8_t>(c >> 16);
+            p[2] = static_cast<std::uint8_t>(c >> 8);
+            p[3] = static_cast<std::uint8_t>(c);
         }
     }
     return image;
@@ -42,7 +45,7 @@ Image makeImage(int w, int h, F colour) {
 class SceneRenderTest : public testing::Test {
   protected:
     void SetUp() override {
-        window = enginetest::TestWindow::get();
+        window = testsupport::TestWindow::get();
         ASSERT_NE(window, nullptr);
         clearCaches();
         baseline = RefCounted::liveObjects();
@@ -56,11 +59,13 @@ class SceneRenderTest : public testing::Test {
         EXPECT_EQ(RefCounted::liveObjects(), baseline) << "objects leaked by the test";
         setLogSink({});
     }
-    static void clearCaches() { enginetest::clearRenderCaches(); }
+    static void clearCaches() { testsupport::clearRenderCaches(); }
     // Draws the scene and returns the framebuffer.
-    Image draw() { return enginetest::drawAndRead(renderer, *scene); }
+    Image draw() { return testsupport::drawAndRead(renderer, *scene); }
     // Colour at design point (x, y) (origin bottom-left), as 0xRRGGBBAA.
-    static std::uint32_t at(const Image& frame, int x, int y) { return enginetest::designPixel(frame, x, y); }
+    static std::uint32_t at(const Image& frame, int x, int y) {
+        return testsupport::designPixel(frame, x, y);
+    }
 
     Window* window = nullptr;
     Scene* scene = nullptr;
@@ -83,7 +88,7 @@ TEST_F(SceneRenderTest, RedSolidLayerAndAShaderTintedSprite) {
 
     // The tint from docs/formats/shaders.md, on a white picture coloured blue by the node:
     // c = (0, 0, 1, 1); mix(c.rgb, (1, 0, 0), 0.6) = (0.6, 0, 0.4).
-    std::string shader = enginetest::tempDir() + "doc_tint.fsh";
+    std::string shader = testsupport::tempDir() + "doc_tint.fsh";
     std::ofstream(shader) << "void main() {\n"
                              "    vec4 c = texture2D(u_texture, v_texCoord) * v_color;\n"
                              "    gl_FragColor = vec4(mix(c.rgb, vec3(c.a, 0.0, 0.0), 0.6), c.a);\n"
@@ -97,7 +102,7 @@ TEST_F(SceneRenderTest, RedSolidLayerAndAShaderTintedSprite) {
     scene->addChild(tinted);
 
     // A per-sprite uniform: the same program with two different values in one frame.
-    std::string mixer = enginetest::tempDir() + "uniform_tint.fsh";
+    std::string mixer = testsupport::tempDir() + "uniform_tint.fsh";
     std::ofstream(mixer) << "uniform vec3 u_tint;\n"
                             "void main() {\n"
                             "    vec4 c = texture2D(u_texture, v_texCoord) * v_color;\n"
@@ -215,7 +220,7 @@ TEST_F(SceneRenderTest, SpritesWhollyOffScreenAreSkippedAndPartlyVisibleOnesDraw
 
 TEST_F(SceneRenderTest, SheetFramesKeepTheirUntrimmedSizeAndOffset) {
     // A 16x8 picture: red 2x2 block at the top-left, the rest transparent.
-    std::string dir = enginetest::tempDir();
+    std::string dir = testsupport::tempDir();
     ASSERT_TRUE(makeImage(16, 8, [](int x, int y) {
                     return x < 2 && y < 2 ? 0xFF0000FFu : 0u;
                 }).savePng(dir + "trim_sheet.png"));
@@ -267,7 +272,7 @@ TEST_F(SceneRenderTest, MissingPicturesSheetsAndFramesGiveNullWithTheirNames) {
     EXPECT_EQ(SpriteFrameCache::instance().addSheet("gone/sheet.plist"), 0);
     EXPECT_TRUE(logged("gone/sheet.plist"));
 
-    std::string dir = enginetest::tempDir();
+    std::string dir = testsupport::tempDir();
     std::ofstream(dir + "no_picture.plist") << "<plist><dict><key>texture</key><string>absent.png</string>"
                                                "<key>frames</key><dict/></dict></plist>";
     EXPECT_EQ(SpriteFrameCache::instance().addSheet(dir + "no_picture.plist"), 0);

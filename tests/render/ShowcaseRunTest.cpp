@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine/render/Image.h"
-#include "render/TempDir.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ int runQuarrion(const std::string& arguments, const std::string& environment = "
 }
 
 TEST(ShowcaseRun, HeadlessScreenshotShowsTheScene) {
-    std::string shot = enginetest::tempDir() + "showcase_run.png";
+    std::string shot = testsupport::tempDir() + "showcase_run.png";
     std::remove(shot.c_str());
     ASSERT_EQ(runQuarrion("--showcase --headless --frames 30 --seed 7 --screenshot " + shot), 0);
     std::optional<engine::Image> image = engine::Image::decodeFile(shot);
@@ -34,8 +34,8 @@ TEST(ShowcaseRun, HeadlessScreenshotShowsTheScene) {
 TEST(ShowcaseRun, EmbeddedAndDesktopGLDrawTheSameFrame) {
     // Headless runs are deterministic (fixed 1/60 s steps), so the two GL flavours, with their own shader
     // preludes, must agree up to rounding.
-    std::string desktop = enginetest::tempDir() + "showcase_desktop.png";
-    std::string embedded = enginetest::tempDir() + "showcase_es.png";
+    std::string desktop = testsupport::tempDir() + "showcase_desktop.png";
+    std::string embedded = testsupport::tempDir() + "showcase_es.png";
     ASSERT_EQ(runQuarrion("--showcase --headless --frames 40 --screenshot " + desktop, "QUARRION_GL=desktop"),
               0);
     ASSERT_EQ(runQuarrion("--showcase --headless --frames 40 --screenshot " + embedded, "QUARRION_GL=es"), 0);
@@ -50,7 +50,7 @@ TEST(ShowcaseRun, EmbeddedAndDesktopGLDrawTheSameFrame) {
 }
 
 TEST(ShowcaseRun, NoRenderWritesNoScreenshotAndBadOptionsFail) {
-    std::string shot = enginetest::tempDir() + "showcase_norender.png";
+    std::string shot = testsupport::tempDir() + "showcase_norender.png";
     std::remove(shot.c_str());
     EXPECT_EQ(runQuarrion("--showcase --headless --no-render --frames 5 --screenshot " + shot), 0);
     EXPECT_FALSE(std::fopen(shot.c_str(), "rb"));

@@ -1,11 +1,6 @@
 #pragma once
 
-#include <string>
+// Moved to tests/support/; kept so that tests written against the old path still build.
+#include "support/TempFolder.h"
 
-namespace enginetest {
-
-// A folder of this test process's own under the system's temporary folder, ending in "/", created on first
-// use. Test runs of other checkouts and parallel test processes never share file names in it.
-std::string tempDir();
-
-}  // namespace enginetest
+namespace enginetest = testsupport;

@@ -1,36 +1,6 @@
 #pragma once
 
-#include <cstdint>
+// Moved to tests/support/; kept so that tests written against the old path still build.
+#include "support/TestWindow.h"
 
-#include "engine/platform/Window.h"
-#include "engine/render/Image.h"
-
-namespace engine {
-class Node;
-class Renderer;
-}  // namespace engine
-
-namespace enginetest {
-
-// One headless window (offscreen EGL surface, 1280x720) shared by every GL test of the process. Opened on
-// first use and kept until exit, since tests run in one process and SDL allows one window here.
-class TestWindow {
-  public:
-    // Null when no GL context could be made (the test then fails with the reason in the log).
-    static engine::Window* get();
-};
-
-// Draws `root` and everything below it at the 1280x720 design size into the test window, and reads the
-// frame back.
-engine::Image drawAndRead(engine::Renderer& renderer, engine::Node& root);
-
-// Colour at design point (x, y) of a frame read back at 1280x720 (origin bottom-left), as 0xRRGGBBAA.
-inline std::uint32_t designPixel(const engine::Image& frame, int x, int y) {
-    return frame.pixel(x, frame.height - 1 - y);
-}
-
-// Empties the sprite-frame, texture and program caches and drains the release pool, so that a test can
-// compare the live-object count with its baseline.
-void clearRenderCaches();
-
-}  // namespace enginetest
+namespace enginetest = testsupport;

@@ -11,8 +11,8 @@
 #include "engine/base/ReleasePool.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
-#include "render/TempDir.h"
-#include "render/TestWindow.h"
+#include "support/TempFolder.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ std::string writePng(const std::string& name, int w, int h, std::uint32_t rgba) 
         image.rgba.insert(image.rgba.end(),
                           {static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
                            static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba)});
-    std::string path = enginetest::tempDir() + name;
+    std::string path = testsupport::tempDir() + name;
     EXPECT_TRUE(image.savePng(path));
     return path;
 }
@@ -47,7 +47,7 @@ int deliverAll(TextureCache& cache) {
 class TextureCacheTest : public testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_NE(enginetest::TestWindow::get(), nullptr);
+        ASSERT_NE(testsupport::TestWindow::get(), nullptr);
         TextureCache::instance().clear();
     }
     void TearDown() override {
@@ -83,7 +83,7 @@ TEST_F(TextureCacheTest, MissingPictureLogsItsNameAndGivesNullOrThePlaceholder) 
     ASSERT_FALSE(lines.empty());
     EXPECT_NE(lines.back().find("no/such/picture.png"), std::string::npos);
 
-    std::string garbage = enginetest::tempDir() + "garbage.png";
+    std::string garbage = testsupport::tempDir() + "garbage.png";
     std::ofstream(garbage) << "not a picture";
     EXPECT_EQ(TextureCache::instance().load(garbage), nullptr);
 

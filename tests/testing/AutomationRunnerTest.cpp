@@ -13,6 +13,7 @@
 #include "engine/testing/AutomationRunner.h"
 #include "engine/testing/AutomationScript.h"
 #include "engine/testing/StateProviders.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -43,12 +44,6 @@ class RecordingInput : public engine::AutomationInput {
     std::vector<Event> events;
     int frame = 0;
 };
-
-std::string tempFile(const char* name) {
-    char pattern[] = "/tmp/quarrion-script-XXXXXX";
-    char* dir = mkdtemp(pattern);
-    return std::string(dir ? dir : "/tmp") + "/" + name;
-}
 
 class AutomationTest : public testing::Test {
   protected:
@@ -226,7 +221,7 @@ TEST_F(AutomationTest, DumpHoldsTreeAndStateAndExpectChecksIt) {
     int gold = 40;
     engine::StateProviders::instance().add("purse", [&gold] { return nlohmann::json{{"gold", gold}}; });
 
-    const std::string file = tempFile("dump.json");
+    const std::string file = testsupport::tempDir() + "dump.json";
     AutomationRunner runner = make("dump " + file +
                                    "\nexpect state.purse.gold == 40\nexpect nodes.hero.tag == 7\n"
                                    "expect scene.children.0.name == hero\nexpect nodes.hero.visible == true\n"

@@ -27,8 +27,8 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextWidget.h"
 #include "engine/ui/Timeline.h"
-#include "render/TestWindow.h"
-#include "tests/armature/LogCapture.h"
+#include "support/LogCapture.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ Image solid(int w, int h, std::uint32_t rgba) {
 class LayoutBuild : public testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_NE(enginetest::TestWindow::get(), nullptr);
+        ASSERT_NE(testsupport::TestWindow::get(), nullptr);
         clearCaches();
         baseline_ = RefCounted::liveObjects();
         FileSystem::instance().addSearchPath(QUARRION_TEST_DATA_DIR);
@@ -77,7 +77,7 @@ class LayoutBuild : public testing::Test {
     static void clearCaches() {
         ReleasePool::instance().drain();
         LabelGlyphAtlas::instance().clear();
-        enginetest::clearRenderCaches();
+        testsupport::clearRenderCaches();
     }
     std::int64_t baseline_ = 0;
 };

@@ -3,8 +3,8 @@
 #include <filesystem>
 
 #include "engine/ui/LayoutFileReader.h"
-#include "tests/armature/LogCapture.h"
-#include "tests/armature/ReadFile.h"
+#include "support/LogCapture.h"
+#include "support/ReadFile.h"
 
 namespace {
 

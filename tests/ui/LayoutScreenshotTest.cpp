@@ -18,15 +18,15 @@
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Timeline.h"
-#include "render/TestWindow.h"
-#include "tests/armature/LogCapture.h"
+#include "support/LogCapture.h"
+#include "support/TestWindow.h"
 
 namespace {
 
 using namespace engine;
 
 TEST(LayoutScreenshot, MainMapMidTimeline) {
-    Window* window = enginetest::TestWindow::get();
+    Window* window = testsupport::TestWindow::get();
     ASSERT_NE(window, nullptr);
     const std::string res = QUARRION_RES_DIR;
     if (!std::filesystem::exists(res + "/MainMapScene.csb"))

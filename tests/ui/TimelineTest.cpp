@@ -10,7 +10,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/LayoutFileReader.h"
 #include "engine/ui/Timeline.h"
-#include "tests/armature/LogCapture.h"
+#include "support/LogCapture.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/Panel.h"
 #include "engine/ui/ProgressWidget.h"
-#include "render/TestWindow.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -24,7 +24,7 @@ using namespace engine;
 class WidgetRender : public testing::Test {
   protected:
     void SetUp() override {
-        window_ = enginetest::TestWindow::get();
+        window_ = testsupport::TestWindow::get();
         ASSERT_NE(window_, nullptr);
         clear();
         baseline_ = RefCounted::liveObjects();
@@ -48,7 +48,7 @@ class WidgetRender : public testing::Test {
         ProgramCache::instance().clear();
         ReleasePool::instance().drain();
     }
-    Image draw() { return enginetest::drawAndRead(renderer_, *scene_); }
+    Image draw() { return testsupport::drawAndRead(renderer_, *scene_); }
     // Whether the design point (x, y) is lit (not the black clear colour).
     static bool lit(const Image& frame, int x, int y) {
         return (frame.pixel(x, frame.height - 1 - y) & 0xFFFFFF00u) != 0;

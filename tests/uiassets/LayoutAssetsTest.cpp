@@ -202,7 +202,8 @@ TEST(LayoutAssets, RegeneratingGivesTheSameBytes) {
     std::string layouts;
     for (const auto& e : fs::directory_iterator(kUiDir)) {
         if (e.path().extension() == ".ui") {
-            layouts += " " + e.path().string();
+            layouts += ' ';
+            layouts += e.path().string();
         }
     }
     ASSERT_EQ(run(base + " --layout" + layouts), 0);

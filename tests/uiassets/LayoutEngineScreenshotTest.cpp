@@ -21,8 +21,8 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Timeline.h"
-#include "render/TestWindow.h"
-#include "tests/armature/LogCapture.h"
+#include "support/LogCapture.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ std::set<std::string> missingExternalPictures(const std::string& res) {
 }
 
 TEST(LayoutEngineScreenshot, EveryLayoutBuildsCleanlyAndDraws) {
-    Window* window = enginetest::TestWindow::get();
+    Window* window = testsupport::TestWindow::get();
     ASSERT_NE(window, nullptr);
     const std::string res = QUARRION_RES_DIR;
     const std::int64_t baseline = RefCounted::liveObjects();

@@ -9,8 +9,8 @@
 #include "engine/render/ProgramCache.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
-#include "render/TestWindow.h"
-#include "tests/armature/ReadFile.h"
+#include "support/ReadFile.h"
+#include "support/TestWindow.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ using namespace engine;
 class YvShaderTest : public testing::Test {
   protected:
     void SetUp() override {
-        ASSERT_NE(enginetest::TestWindow::get(), nullptr);
+        ASSERT_NE(testsupport::TestWindow::get(), nullptr);
         ProgramCache::instance().setPathResolver(
             [](const std::string& name) { return std::string(QUARRION_RES_DIR) + "/" + name; });
         auto& registry = ArmatureDataRegistry::instance();

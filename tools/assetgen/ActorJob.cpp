@@ -4,11 +4,11 @@
 
 #include "Armature.h"
 #include "Character.h"
-#include "DesignTable.h"
 #include "HumanoidRig.h"
 #include "MovementLibrary.h"
 #include "Output.h"
 #include "SheetPacker.h"
+#include "tools/dbcommon/DesignTableCells.h"
 
 const char* const kMovementRoles[17] = {
     "idleMove",   "attackMove1", "attackMove2", "attackMove3", "attackMove4",   "attackMove5",
@@ -17,7 +17,7 @@ const char* const kMovementRoles[17] = {
 
 bool writeActor(const Output& out, const std::string& artDir, const std::string& designDir, int record,
                 std::string* error) {
-    DesignTable actions, heroes, skills;
+    DesignTableCells actions, heroes, skills;
     if (!actions.load(designDir + "/actionfile.txt", error) || !heroes.load(designDir + "/hero.txt", error) ||
         !skills.load(designDir + "/skill.txt", error))
         return false;

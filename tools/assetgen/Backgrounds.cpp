@@ -5,10 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "DesignTable.h"
 #include "Image.h"
 #include "Output.h"
 #include "Paint.h"
+#include "tools/dbcommon/DesignTableCells.h"
 
 namespace {
 
@@ -268,7 +268,7 @@ bool writeBackgrounds(const Output& out, const std::string& artDir, const std::s
         *error = artDir + "/backgrounds.json: not a background list";
         return false;
     }
-    DesignTable levels;
+    DesignTableCells levels;
     if (!levels.load(designDir + "/level.txt", error))
         return false;
     std::set<std::string> done;

@@ -7,10 +7,10 @@
 
 #include "Armature.h"
 #include "Color.h"
-#include "DesignTable.h"
 #include "EffectSprites.h"
 #include "Output.h"
 #include "SheetPacker.h"
+#include "tools/dbcommon/DesignTableCells.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ bool writeEffects(const Output& out, const std::string& descPath, const std::str
         }
         if (!designDir.empty()) {
             // Names the records give must be here.
-            DesignTable heroes, enemies;
+            DesignTableCells heroes, enemies;
             if (!heroes.load(designDir + "/hero.txt", error) ||
                 !enemies.load(designDir + "/enemy.txt", error))
                 return false;

@@ -9,13 +9,13 @@
 #include "Backgrounds.h"
 #include "BattleMockup.h"
 #include "ContactSheet.h"
-#include "DesignTable.h"
 #include "EffectJob.h"
 #include "HitFont.h"
 #include "Output.h"
 #include "Particles.h"
 #include "Pictures.h"
 #include "RecordPictures.h"
+#include "tools/dbcommon/DesignTableCells.h"
 
 namespace {
 
@@ -71,7 +71,7 @@ bool actorJob(const JobArgs& a) {
 
 // Every record of the action-file table.
 bool allActors(const JobArgs& a) {
-    DesignTable t;
+    DesignTableCells t;
     std::string error;
     if (!t.load(a.design + "/actionfile.txt", &error)) {
         std::fprintf(stderr, "assetgen: %s\n", error.c_str());
@@ -134,6 +134,9 @@ const std::map<std::string, Job>& jobs() {
         {"heroes",
          {"hero battle portraits, portraits and attack buttons named by hero.txt",
           [](const JobArgs& a) { return recordJob(a, "heroes"); }}},
+        {"icon",
+         {"the program's desktop icon (hicolor/SIZExSIZE/apps/quarrion.png) from the first hero",
+          [](const JobArgs& a) { return recordJob(a, "icon"); }}},
         {"skills",
          {"skill icons named by skill.txt", [](const JobArgs& a) { return recordJob(a, "skills"); }}},
         {"equipment",
@@ -171,7 +174,7 @@ const std::map<std::string, Job>& jobs() {
           [](const JobArgs& a) {
               for (const auto& [name, job] : jobs()) {
                   if (name == "all" || name == "contact-sheet" || name == "preview" || name == "lineup" ||
-                      name == "mockup" || name == "actor")
+                      name == "mockup" || name == "actor" || name == "icon")
                       continue;
                   if (!job.run(a))
                       return false;

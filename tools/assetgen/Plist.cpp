@@ -90,7 +90,7 @@ std::string numberText(double v, int digits) {
 }
 
 std::string pointText(double x, double y) {
-    return "{" + numberText(x) + "," + numberText(y) + "}";
+    return std::string("{").append(numberText(x)).append(",").append(numberText(y)).append("}");
 }
 
 std::string rectText(int x, int y, int w, int h) {

@@ -88,8 +88,7 @@ bool SheetPacker::write(const Output& out, const std::string& base) {
     const std::string leaf = base.substr(base.find_last_of('/') + 1);
     Plist doc = Plist::dict();
     doc.set("texture", Plist::string(leaf + ".png"));
-    doc.set("size", Plist::string("{" + std::to_string(sheet_.width()) + "," +
-                                  std::to_string(sheet_.height()) + "}"));
+    doc.set("size", Plist::string(pointText(sheet_.width(), sheet_.height())));
     Plist& frames = doc.set("frames", Plist::dict());
     std::vector<const Frame*> byName;
     for (const Frame& f : frames_)
@@ -99,8 +98,7 @@ bool SheetPacker::write(const Output& out, const std::string& base) {
         Plist& fr = frames.set(f->name, Plist::dict());
         fr.set("rect", Plist::string(rectText(f->x, f->y, f->image.width(), f->image.height())));
         fr.set("offset", Plist::string("{0,0}"));
-        fr.set("sourceSize", Plist::string("{" + std::to_string(f->image.width()) + "," +
-                                           std::to_string(f->image.height()) + "}"));
+        fr.set("sourceSize", Plist::string(pointText(f->image.width(), f->image.height())));
     }
     return out.writePng(base + ".png", sheet_) && out.write(base + ".plist", doc.document());
 }

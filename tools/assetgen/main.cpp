@@ -16,45 +16,41 @@
 #include <vector>
 
 #include "Jobs.h"
-
-namespace {
-void usage() {
-    std::fprintf(stderr,
-                 "usage: assetgen JOB --out RES_DIR [--src ART_DIR] [--design DESIGN_DIR] [ARGS]\njobs:\n");
-    for (const auto& [name, job] : jobs())
-        std::fprintf(stderr, "  %-14s %s\n", name.c_str(), job.help);
-}
-}  // namespace
+#include "tools/toolcli/ToolCommandLine.h"
 
 int main(int argc, char** argv) {
-    if (argc < 2 || std::strcmp(argv[1], "--help") == 0) {
-        usage();
-        return argc < 2 ? 2 : 0;
-    }
     JobArgs args;
-    const std::string jobName = argv[1];
-    for (int i = 2; i < argc; ++i) {
-        const std::string a = argv[i];
-        if ((a == "--out" || a == "--src" || a == "--design") && i + 1 < argc) {
-            (a == "--out" ? args.out : a == "--src" ? args.src : args.design) = argv[++i];
-        } else {
-            args.rest.push_back(a);
-        }
+    std::string jobName;
+    std::vector<std::string> jobNames;
+    std::string jobList = "Jobs:\n";
+    for (const auto& [name, job] : jobs()) {
+        jobNames.push_back(name);
+        char line[256];
+        std::snprintf(line, sizeof line, "  %-14s %s\n", name.c_str(), job.help);
+        jobList += line;
     }
-    const auto& table = jobs();
-    auto it = table.find(jobName);
-    if (it == table.end()) {
-        std::fprintf(stderr, "assetgen: unknown job \"%s\"\n", jobName.c_str());
-        usage();
-        return 2;
-    }
-    if (args.out.empty()) {
-        std::fprintf(stderr, "assetgen: %s needs --out\n", jobName.c_str());
-        return 2;
-    }
+    CLI::App app("Draws the game's pictures, sheets, armatures, font and particles into the resource folder.",
+                 "assetgen");
+    toolcli::addVersion(app);
+    app.footer(jobList);
+    app.add_option("JOB", jobName, "The group of files to write (see the list of jobs)")
+        ->required()
+        ->check(CLI::IsMember(jobNames))
+        ->type_name("JOB");
+    app.add_option("--out", args.out, "Resource folder to write into")->required()->type_name("DIR");
+    app.add_option("--src", args.src, "Folder of the art sources (res/art)")->type_name("DIR");
+    app.add_option("--design", args.design,
+                   "Folder of the design tables (res/design), for jobs that draw records")
+        ->type_name("DIR");
+    app.add_option("ARGS", args.rest, "The job's own arguments (a record number for actor, ...)")
+        ->type_name("ARG");
+    if (const auto status = toolcli::parse(app, argc, argv))
+        return *status;
+
+    const auto& job = jobs().at(jobName);
     bool ok = false;
     try {
-        ok = it->second.run(args);
+        ok = job.run(args);
     } catch (const std::exception& e) {
         // A source with a value of the wrong type: report it rather than crash.
         std::fprintf(stderr, "assetgen: %s: %s\n", jobName.c_str(), e.what());

@@ -1,9 +1,11 @@
 // dbbuild: writes the game database file from the eight design tables of a folder.
 //   dbbuild --design DIR --out FILE
 // Every table DIR/<section>.txt must be present and valid; on the first error the tool prints
-// "file:line: what" and exits with status 1 without touching FILE.
+// "file:line: what" and exits with status 1 without touching FILE. Besides the table syntax, every level's
+// enemy script must follow its grammar and name enemies that exist.
 
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -13,15 +15,12 @@
 
 #include "tools/dbcommon/DbSchema.h"
 #include "tools/dbcommon/DesignTable.h"
+#include "tools/dbcommon/LevelScript.h"
+#include "tools/toolcli/ToolCommandLine.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-int usage() {
-    std::cerr << "usage: dbbuild --design DIR --out FILE\n";
-    return 2;
-}
 
 bool readFile(const fs::path& path, std::string& out) {
     std::ifstream in(path, std::ios::binary);
@@ -64,23 +63,43 @@ bool writeFileAtomically(const fs::path& path, const std::vector<uint8_t>& bytes
     return true;
 }
 
+// The level scripts of the records just read; false with "file:line: script: what" on the first bad one.
+bool checkLevelScripts(const SectionSchema& schema, const uint8_t* records, const std::vector<size_t>& lines,
+                       const std::string& fileName, std::string& error) {
+    for (const ColumnSpec& column : schema.columns) {
+        if (std::string_view(column.name) != "script") {
+            continue;
+        }
+        for (size_t r = 0; r < schema.section.count && r < lines.size(); ++r) {
+            const auto* text =
+                reinterpret_cast<const char*>(records + r * schema.section.recordSize + column.offset);
+            std::vector<LevelScriptSegment> segments;
+            std::string why;
+            if (!LevelScript::parse(std::string_view(text, strnlen(text, column.width)), segments, why)) {
+                error = fileName + ":" + std::to_string(lines[r]) + ": script: " + why;
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     fs::path design;
     fs::path output;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--design" && i + 1 < argc) {
-            design = argv[++i];
-        } else if (arg == "--out" && i + 1 < argc) {
-            output = argv[++i];
-        } else {
-            return usage();
-        }
-    }
-    if (design.empty() || output.empty()) {
-        return usage();
+    CLI::App app("Builds the game database file from the design tables of a folder.", "dbbuild");
+    toolcli::addVersion(app);
+    app.add_option("--design", design, "Folder of the eight design tables (player.txt ... weapon.txt)")
+        ->required()
+        ->check(toolcli::existingFolder())
+        ->type_name("DIR");
+    app.add_option("--out", output, "Database file to write (replaced only when every table is valid)")
+        ->required()
+        ->type_name("FILE");
+    if (const auto status = toolcli::parse(app, argc, argv)) {
+        return *status;
     }
 
     std::vector<uint8_t> database(kDatabaseSize, 0);
@@ -92,8 +111,11 @@ int main(int argc, char** argv) {
             return 1;
         }
         std::string error;
-        if (!DesignTable::read(schema, text, table.string(), database.data() + schema.section.offset,
-                               error)) {
+        std::vector<size_t> recordLines;
+        uint8_t* records = database.data() + schema.section.offset;
+        if (!DesignTable::read(schema, text, table.string(), records, error, &recordLines) ||
+            (schema.section.name == std::string_view(kLevelSection.name) &&
+             !checkLevelScripts(schema, records, recordLines, table.string(), error))) {
             std::cerr << error << "\n";
             return 1;
         }

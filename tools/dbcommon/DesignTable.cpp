@@ -323,12 +323,10 @@ std::string DesignTable::write(const SectionSchema& schema, const uint8_t* recor
     return out;
 }
 
-bool DesignTable::read(const SectionSchema& schema, std::string_view text, const std::string& fileName,
-                       uint8_t* records, std::string& error) {
-    const DatabaseSection& section = schema.section;
-    std::memset(records, 0, section.size());
+bool DesignTable::split(std::string_view text, const std::string& fileName, Lines& lines,
+                        std::string& error) {
+    lines = Lines{};
     bool headerSeen = false;
-    size_t record = 0;
     size_t lineNumber = 0;
     size_t pos = 0;
     while (pos < text.size()) {
@@ -345,23 +343,55 @@ bool DesignTable::read(const SectionSchema& schema, std::string_view text, const
         if (isCommentOrBlank(line)) {
             continue;
         }
-        const std::vector<std::string_view> cells = splitCells(line);
-        if (cells.size() != schema.columns.size()) {
-            error = location(fileName, lineNumber) + std::to_string(cells.size()) + " cells, expected " +
-                    std::to_string(schema.columns.size());
+        Line& target = headerSeen ? lines.records.emplace_back() : lines.header;
+        target.number = lineNumber;
+        target.cells = splitCells(line);
+        headerSeen = true;
+    }
+    lines.lineCount = lineNumber;
+    if (!headerSeen) {
+        error = location(fileName, lineNumber) + "no header line";
+        return false;
+    }
+    return true;
+}
+
+bool DesignTable::read(const SectionSchema& schema, std::string_view text, const std::string& fileName,
+                       uint8_t* records, std::string& error, std::vector<size_t>* recordLines) {
+    const DatabaseSection& section = schema.section;
+    std::memset(records, 0, section.size());
+    if (recordLines != nullptr) {
+        recordLines->clear();
+    }
+    Lines lines;
+    if (!split(text, fileName, lines, error)) {
+        return false;
+    }
+    const auto countCells = [&](const Line& line) {
+        if (line.cells.size() == schema.columns.size()) {
+            return true;
+        }
+        error = location(fileName, line.number) + std::to_string(line.cells.size()) + " cells, expected " +
+                std::to_string(schema.columns.size());
+        return false;
+    };
+    if (!countCells(lines.header)) {
+        return false;
+    }
+    for (size_t c = 0; c < lines.header.cells.size(); ++c) {
+        if (lines.header.cells[c] != schema.columns[c].name) {
+            error = location(fileName, lines.header.number) + "column " + std::to_string(c + 1) + " is \"" +
+                    std::string(lines.header.cells[c]) + "\", expected \"" + schema.columns[c].name + "\"";
             return false;
         }
-        if (!headerSeen) {
-            for (size_t c = 0; c < cells.size(); ++c) {
-                if (cells[c] != schema.columns[c].name) {
-                    error = location(fileName, lineNumber) + "column " + std::to_string(c + 1) + " is \"" +
-                            std::string(cells[c]) + "\", expected \"" + schema.columns[c].name + "\"";
-                    return false;
-                }
-            }
-            headerSeen = true;
-            continue;
+    }
+    size_t record = 0;
+    for (const Line& line : lines.records) {
+        if (!countCells(line)) {
+            return false;
         }
+        const size_t lineNumber = line.number;
+        const std::vector<std::string_view>& cells = line.cells;
         if (record >= section.count) {
             error =
                 location(fileName, lineNumber) + "more than " + std::to_string(section.count) + " records";
@@ -425,14 +455,13 @@ bool DesignTable::read(const SectionSchema& schema, std::string_view text, const
                 }
             }
         }
+        if (recordLines != nullptr) {
+            recordLines->push_back(lineNumber);
+        }
         ++record;
     }
-    if (!headerSeen) {
-        error = location(fileName, lineNumber) + "no header line";
-        return false;
-    }
     if (record != section.count) {
-        error = location(fileName, lineNumber) + std::to_string(record) + " records, expected " +
+        error = location(fileName, lines.lineCount) + std::to_string(record) + " records, expected " +
                 std::to_string(section.count);
         return false;
     }

@@ -14,48 +14,34 @@
 #include "tools/dbcommon/DbSchema.h"
 #include "tools/dbcommon/DesignTable.h"
 #include "tools/dbdump/BalanceSheet.h"
+#include "tools/toolcli/ToolCommandLine.h"
 
 namespace fs = std::filesystem;
 
-namespace {
-
-int usage() {
-    std::cerr << "usage: dbdump [--section NAME] [--out-dir DIR] [--balance] FILE\n";
-    return 2;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 int main(int argc, char** argv) {
     std::string sectionName;
     fs::path outDir;
     fs::path input;
     bool balance = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--section" && i + 1 < argc) {
-            sectionName = argv[++i];
-        } else if (arg == "--out-dir" && i + 1 < argc) {
-            outDir = argv[++i];
-        } else if (arg == "--balance") {
-            balance = true;
-        } else if (!arg.empty() && arg[0] != '-' && input.empty()) {
-            input = arg;
-        } else {
-            return usage();
-        }
+    std::vector<std::string> sectionNames;
+    for (const SectionSchema& schema : DbSchema::sections()) {
+        sectionNames.emplace_back(schema.section.name);
     }
-    if (input.empty()) {
-        return usage();
+    CLI::App app("Prints a game database file (data.db or a player's data.apm) as design tables.", "dbdump");
+    toolcli::addVersion(app);
+    app.add_option("--section", sectionName, "Print only this table")
+        ->check(CLI::IsMember(sectionNames))
+        ->type_name("NAME");
+    app.add_option("--out-dir", outDir, "Write each table to DIR/<section>.txt instead of standard output")
+        ->type_name("DIR");
+    app.add_flag("--balance", balance, "Print the balance sheet instead of the tables");
+    app.add_option("FILE", input, "Database file to read")->required()->type_name("FILE");
+    if (const auto status = toolcli::parse(app, argc, argv)) {
+        return *status;
     }
-    const SectionSchema* only = nullptr;
-    if (!sectionName.empty()) {
-        only = DbSchema::find(sectionName);
-        if (only == nullptr) {
-            std::cerr << "dbdump: no section \"" << sectionName << "\"\n";
-            return 2;
-        }
-    }
+    const SectionSchema* only = sectionName.empty() ? nullptr : DbSchema::find(sectionName);
 
     std::ifstream in(input, std::ios::binary);
     if (!in) {

@@ -11,6 +11,8 @@
 
 #include <cairo.h>
 
+#include "tools/toolcli/ToolCommandLine.h"
+
 #include <cmath>
 
 #include "Mp3Encoder.h"
@@ -119,21 +121,22 @@ int main(int argc, char** argv) {
     std::string plotFile;
     std::vector<Plot> plots;
     std::vector<std::string> sources;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--out" && i + 1 < argc) {
-            outDir = argv[++i];
-        } else if (a == "--plot" && i + 1 < argc) {
-            plotFile = argv[++i];
-        } else if (a == "--wav" && i + 1 < argc) {
-            wavDir = argv[++i];
-        } else {
-            sources.push_back(a);
-        }
-    }
-    if (outDir.empty() || sources.empty()) {
-        std::fprintf(stderr, "usage: soundgen --out DIR [--wav DIR] SOURCE.snd...\n");
-        return 2;
+    CLI::App app("Synthesises the sounds and music loops of sound-design sources into MP3 files.",
+                 "soundgen");
+    toolcli::addVersion(app);
+    app.add_option("--out", outDir, "Resource folder the MP3 files are written into")
+        ->required()
+        ->type_name("DIR");
+    app.add_option("--wav", wavDir, "Also write 16-bit WAV copies into this folder (for listening)")
+        ->type_name("DIR");
+    app.add_option("--plot", plotFile, "Also draw every sound's waveform on one PNG sheet")
+        ->type_name("FILE");
+    app.add_option("SOURCE", sources, "Sound-design sources (.snd)")
+        ->required()
+        ->check(toolcli::existingFile())
+        ->type_name("FILE");
+    if (const auto status = toolcli::parse(app, argc, argv)) {
+        return *status;
     }
     int written = 0;
     for (const auto& src : sources) {

@@ -20,6 +20,7 @@
 #include "Preview.h"
 #include "Requirements.h"
 #include "UiSource.h"
+#include "tools/toolcli/ToolCommandLine.h"
 
 namespace fs = std::filesystem;
 using namespace uigen;
@@ -161,28 +162,22 @@ int run(int argc, char** argv) {
     fs::path uiDir, resDir, previewDir;
     bool pictures = false;
     std::vector<fs::path> layouts;
-    for (int i = 1; i < argc; ++i) {
-        std::string a = argv[i];
-        if (a == "--ui" && i + 1 < argc) {
-            uiDir = argv[++i];
-        } else if (a == "--res" && i + 1 < argc) {
-            resDir = argv[++i];
-        } else if (a == "--preview" && i + 1 < argc) {
-            previewDir = argv[++i];
-        } else if (a == "--pictures") {
-            pictures = true;
-        } else if (a == "--layout") {
-            while (i + 1 < argc && argv[i + 1][0] != '-') {
-                layouts.emplace_back(argv[++i]);
-            }
-        } else {
-            return fail("unknown argument '" + a + "'");
-        }
-    }
-    if (uiDir.empty() || resDir.empty()) {
-        std::fprintf(stderr,
-                     "usage: uigen --ui DIR --res DIR [--pictures] [--layout A.ui...] [--preview DIR]\n");
-        return 2;
+    CLI::App app("Draws the interface pictures and writes the layout file of every screen.", "uigen");
+    toolcli::addVersion(app);
+    app.add_option("--ui", uiDir, "Folder of the interface sources (pictures.txt, styles.txt, *.ui)")
+        ->required()
+        ->check(toolcli::existingFolder())
+        ->type_name("DIR");
+    app.add_option("--res", resDir, "Resource folder the pictures and layouts are written into")
+        ->required()
+        ->type_name("DIR");
+    app.add_flag("--pictures", pictures, "Draw every picture that pictures.txt lists");
+    app.add_option("--layout", layouts, "Write the layouts of these .ui sources")
+        ->check(toolcli::existingFile())
+        ->type_name("FILE");
+    app.add_option("--preview", previewDir, "Draw a PNG of every layout into this folder")->type_name("DIR");
+    if (const auto status = toolcli::parse(app, argc, argv)) {
+        return *status;
     }
     std::string text, error;
     PictureBook book;

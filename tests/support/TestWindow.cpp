@@ -1,4 +1,4 @@
-#include "render/TestWindow.h"
+#include "support/TestWindow.h"
 
 #include <memory>
 
@@ -10,7 +10,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Node.h"
 
-namespace enginetest {
+namespace testsupport {
 
 engine::Window* TestWindow::get() {
     static std::unique_ptr<engine::Window> window = [] {
@@ -37,4 +37,4 @@ void clearRenderCaches() {
     engine::ReleasePool::instance().drain();
 }
 
-}  // namespace enginetest
+}  // namespace testsupport

@@ -1,0 +1,19 @@
+#include "Classes/AI/BTConditionPlayerControlMove.h"
+
+#include <cmath>
+#include <new>
+
+#include "Classes/AI/BTConditionAttach.h"
+#include "Classes/AI/YvBevTreeAnyData.h"
+#include "Classes/GameBLL/IUIControl.h"
+#include "Classes/GameObject/BTNodeInputData.h"
+#include "Classes/GameObject/BaseActionObject.h"
+
+BTConditionPlayerControlMove* BTConditionPlayerControlMove::create(YvBevTreeNode* node) {
+    return attachBevCondition(new (std::nothrow) BTConditionPlayerControlMove(), node);
+}
+
+bool BTConditionPlayerControlMove::externalCondition(const YvBevTreeAnyData& data) const {
+    const auto& in = data.getRealDataType<BTNodeInputData>();
+    return in.control && in.control->isMoveButtonPress();
+}
