@@ -124,6 +124,7 @@ TEST_F(BattleFlowTest, WhenTheMainHeroOfTwoDiesTheOtherTakesMarkerHudAndCamera) 
     GameBLL* battle = startBattle(0, {0, 2});
     HeroBase* leader = hero(0);
     HeroBase* companion = hero(1);
+    engine::Retained<HeroBase> watch(leader);  // to look at it after the battle lets it go
     companion->setInitPosition({300.0f, 128.0f});
     ASSERT_TRUE(hasMarker(leader));
     ASSERT_FALSE(hasMarker(companion));
