@@ -114,7 +114,7 @@ bool parseLine(std::string_view line, AutomationCommand& cmd, std::string& reaso
             if (args < 3)
                 return usage("expect needs a path, a comparison and a value");
             if (!isComparison(words[2]))
-                return usage("unknown comparison '" + std::string(words[2]) + "'");
+                return usage(std::string("unknown comparison '").append(words[2]).append("'"));
             cmd.text = std::string(words[1]);
             cmd.op = std::string(words[2]);
             cmd.value = std::string(restAfter(line, 3));
@@ -124,10 +124,10 @@ bool parseLine(std::string_view line, AutomationCommand& cmd, std::string& reaso
             if (args < 4)
                 return usage("until needs a path, a comparison, a value and seconds");
             if (!isComparison(words[2]))
-                return usage("unknown comparison '" + std::string(words[2]) + "'");
+                return usage(std::string("unknown comparison '").append(words[2]).append("'"));
             double seconds = 0;
             if (!toNumber(words.back(), seconds) || seconds < 0)
-                return usage("'" + std::string(words.back()) + "' is not a time in seconds >= 0");
+                return usage(std::string("'").append(words.back()).append("' is not a time in seconds >= 0"));
             cmd.text = std::string(words[1]);
             cmd.op = std::string(words[2]);
             // The value is everything between the comparison and the seconds (a quoted string may hold

@@ -138,8 +138,17 @@ TEST(DamagedSaveLaunch, AFactoryCopyWithDamagedRecordsStopsTheLaunchWithOneError
     char pattern[] = "/tmp/quarrion-factory-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const fs::path dir = pattern;
-    // A copy of the program finds the resources beside it: only the broken factory copy.
-    fs::create_directories(dir / "install/res/data");
+    // A copy of the program finds the resources beside it: links to the built ones, but for a broken
+    // factory copy.
+    fs::create_directories(dir / "install/res");
+    for (const auto& entry : fs::recursive_directory_iterator(QUARRION_RES_DIR)) {
+        const fs::path to = dir / "install/res" / fs::relative(entry.path(), QUARRION_RES_DIR);
+        if (entry.is_directory())
+            fs::create_directories(to);
+        else
+            fs::create_symlink(entry.path(), to);
+    }
+    fs::remove(dir / "install/res/data/data.db");
     fs::copy_file(fs::path(QUARRION_BINARY_DIR) / "quarrion", dir / "install/quarrion");
     std::string factory = readAll(std::string(QUARRION_RES_DIR) + "/data/data.db");
     ASSERT_EQ(factory.size(), kDatabaseSize);

@@ -356,7 +356,7 @@ TEST_F(AutomationTest, NamesAndTextsThatAreNotUtf8AreDumpedAndComparedReplaced) 
     hero->setName("hero\xFF");
     scene->addChild(hero);
     engine::StateProviders::instance().add("heroes", [] { return nlohmann::json{{"name", "\xE6\x8B\xFF"}}; });
-    const std::string file = tempFile("dump.json");
+    const std::string file = testsupport::tempDir() + "utf8-dump.json";
     AutomationRunner runner =
         make("dump " + file + "\nexpect state.heroes.name == \"\xE6\x8B\xFF\"\n" +
              "expect state.heroes.name != \xC0\xAF\n" + "expect state.heroes.name == 3\nquit\n");
