@@ -142,8 +142,9 @@ TEST_F(HeroClassesTest, PushFrameEventsFollowEachClassTable) {
         HeroBase* hero = makeClassHero(c.index);
         hero->frameEvent(nullptr, c.event, 0, 0);
         EXPECT_FLOAT_EQ(hero->getPushDistance(), c.distance);
-        if (c.seconds > 0)
+        if (c.seconds > 0) {
             EXPECT_FLOAT_EQ(hero->getPushRate(), c.distance / c.seconds);
+        }
         hero->removeFromParent();
     }
 }
