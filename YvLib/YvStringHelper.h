@@ -14,7 +14,7 @@ class YvStringHelper {
     // appended, even when empty. An empty separator appends the whole text as one field.
     static void split(const std::string& text, const std::string& separator, std::vector<std::string>& out);
 
-    // `prefix` followed by the decimal `value`: prefixed("-", 25) is "-25", prefixed("*", 3) is "*3". Built by
-    // appending (GCC 12 at -O3 misreads `"-" + std::to_string(n)` as an overlapping copy).
+    // `prefix` followed by the decimal `value`: prefixed("-", 25) is "-25", prefixed("*", 3) is "*3". Built
+    // by appending (GCC 12 at -O3 misreads `"-" + std::to_string(n)` as an overlapping copy).
     [[nodiscard]] static std::string prefixed(std::string_view prefix, long long value);
 };

@@ -12,7 +12,11 @@
 #include "Classes/GameBLL/SkillModelBLL.h"
 #include "Classes/GameObject/AttackObject.h"
 #include "Classes/GameObject/EnemyBase.h"
+#include "Classes/GameObject/HeroAssassin.h"
 #include "Classes/GameObject/HeroBase.h"
+#include "Classes/GameObject/HeroBow.h"
+#include "Classes/GameObject/HeroKnight.h"
+#include "Classes/GameObject/HeroMan.h"
 #include "Classes/UI/GameLayer.h"
 #include "Classes/UI/GameUILayer.h"
 #include "YvLib/YvOBB.h"
@@ -191,11 +195,27 @@ HeroBase* GameBLL::makeHero(int index) {
         ENGINE_LOG_WARN("battle", "GameBLL: the game database cannot be read; no hero made");
         return nullptr;
     }
-    HeroBase* hero = HeroBase::create();
+    HeroBase* hero = nullptr;
+    switch (index) {
+        case 0:
+            hero = HeroMan::create();
+            break;
+        case 1:
+            hero = HeroBow::create();
+            break;
+        case 2:
+            hero = HeroAssassin::create();
+            break;
+        case 3:
+            hero = HeroKnight::create();
+            break;
+        default:
+            ENGINE_LOG_WARN("battle", "GameBLL: hero index %d has no class; no hero made", index);
+            return nullptr;
+    }
     if (!hero)
         return nullptr;
     hero->setInitPosition({128.0f, 128.0f});
-    hero->setSkills(skills->getHeroSkills(index));
     hero->loadData(records->getHero(index));
     return hero;
 }

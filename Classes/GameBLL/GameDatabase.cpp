@@ -1,6 +1,10 @@
 #include "Classes/GameBLL/GameDatabase.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstring>
@@ -37,28 +41,54 @@ void clearReport(const std::string& key) {
     reportedFailures().erase(key);
 }
 
-// Whole-file read of the database into `out`, sized once from the file's length so that the 216008 bytes
-// land in one allocation (with `out` reused, none at all). `out` is empty when the file cannot be read.
+// The database of a run whose save folder cannot be used: the factory copy, read and changed in memory.
+struct MemoryCopy {
+    bool active = false;
+    std::string path;
+    std::string bytes;
+};
+MemoryCopy& memoryCopy() {
+    static MemoryCopy copy;
+    return copy;
+}
+bool inMemory(const std::string& path) {
+    return memoryCopy().active && path == memoryCopy().path;
+}
+
+// Whole-file read of the database into `out`: one open, the length from fstat, then read() straight into
+// `out` (no stdio buffer, and with `out` reused no allocation at all). `out` is empty when the file
+// cannot be read.
 void readWholeFile(const std::string& path, std::string& out) {
     out.clear();
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    if (inMemory(path)) {
+        out = memoryCopy().bytes;
+        return;
+    }
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return;
     struct stat info {};
-    if (::fstat(::fileno(file), &info) == 0 && info.st_size > 0)
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
         out.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t filled = std::fread(out.data(), 1, out.size(), file);
-    // The file may have grown since fstat: read whatever follows.
-    char tail[4096];
-    std::size_t n;
-    while (filled == out.size() && (n = std::fread(tail, 1, sizeof tail, file)) > 0) {
-        out.append(tail, n);
-        filled += n;
+    std::size_t filled = 0;
+    bool failed = false;
+    for (;;) {
+        if (filled == out.size())
+            out.resize(out.size() + 4096);  // the file grew since fstat (or fstat gave no size)
+        const ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            failed = true;
+            break;
+        }
+        if (n == 0)
+            break;
+        filled += static_cast<std::size_t>(n);
     }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
+    ::close(fd);
     if (failed) {
-        ENGINE_LOG_WARN("database", "read error in %s", path.c_str());
+        ENGINE_LOG_WARN("database", "read error in %s: %s", path.c_str(), std::strerror(errno));
         out.clear();
         return;
     }
@@ -110,7 +140,57 @@ bool GameDatabase::writeSection(const std::string& path, const DatabaseSection& 
         return false;
     }
     std::memcpy(file.data() + section.offset, data, section.size());
+    if (inMemory(path)) {
+        memoryCopy().bytes = file;
+        return true;
+    }
     if (!files.writeFileAtomic(path, file)) {
+        ENGINE_LOG_WARN("database", "%s: not saved: writing %s failed", store, path.c_str());
+        return false;
+    }
+    return true;
+}
+
+bool GameDatabase::useMemoryCopy() {
+    MemoryCopy& copy = memoryCopy();
+    copy = MemoryCopy{};
+    const std::string factory = engine::FileSystem::instance().readText(kFactoryResource);
+    if (factory.size() < kDatabaseSize) {
+        ENGINE_LOG_ERROR("database", "the factory database %s is missing, unreadable or cut short",
+                         kFactoryResource);
+        return false;
+    }
+    copy.path = path();
+    copy.bytes = factory;
+    copy.active = true;
+    return true;
+}
+
+void GameDatabase::dropMemoryCopy() {
+    memoryCopy() = MemoryCopy{};
+}
+
+bool GameDatabase::isInMemory() {
+    return memoryCopy().active;
+}
+
+bool GameDatabase::updateSection(const std::string& path, const DatabaseSection& section,
+                                 const std::function<bool(void* sectionBytes)>& edit, const char* store) {
+    std::string& file = scratchBuffer();
+    readWholeFile(path, file);
+    const std::string key = std::string("load ") + store + " " + path;
+    if (file.size() < section.end()) {
+        reportOnce(key, store, path, "load", file.size(), section.end());
+        return false;
+    }
+    clearReport(key);
+    if (!edit(file.data() + section.offset))
+        return true;  // nothing to change
+    if (inMemory(path)) {
+        memoryCopy().bytes = file;
+        return true;
+    }
+    if (!engine::FileSystem::instance().writeFileAtomic(path, file)) {
         ENGINE_LOG_WARN("database", "%s: not saved: writing %s failed", store, path.c_str());
         return false;
     }
@@ -148,8 +228,11 @@ GameDatabase::Bootstrap GameDatabase::installFactoryCopy() {
         if (existing.size() != kDatabaseSize) {
             ENGINE_LOG_WARN(
                 "database",
-                "%s has %zu bytes instead of %zu; it is left as it is and only the sections it holds "
-                "whole can be read",
+                "%s has %zu bytes instead of %zu: the saved progress is damaged. It is left as it is and "
+                "only "
+                "the sections it holds whole can be read. To start again from the factory copy, run "
+                "'quarrion --reset-progress' (it keeps the damaged file beside it as a .bak backup), or copy "
+                "the file somewhere safe first if you want to keep it yourself",
                 target.c_str(), existing.size(), kDatabaseSize);
             return Bootstrap::WrongLength;
         }
@@ -208,10 +291,16 @@ bool GameDatabase::resetToFactory(const std::string& stamp, std::string* backupP
     if (fileExists(target)) {
         std::string current;
         readWholeFile(target, current);
+        // Never overwrite an earlier backup, and never reuse the name of one removed since: a later backup
+        // of the same second gets a higher number than any there.
         std::string backup = target + "." + stamp + ".bak";
-        // Never overwrite an earlier backup.
-        for (int n = 2; fileExists(backup); ++n)
-            backup = target + "." + stamp + "-" + std::to_string(n) + ".bak";
+        int highest = fileExists(backup) ? 1 : 0;
+        for (int n = 2; n < highest + 64; ++n) {
+            if (fileExists(target + "." + stamp + "-" + std::to_string(n) + ".bak"))
+                highest = n;
+        }
+        if (highest > 0)
+            backup = target + "." + stamp + "-" + std::to_string(highest + 1) + ".bak";
         if (!files.writeFileAtomic(backup, current)) {
             ENGINE_LOG_ERROR("database", "cannot write the backup %s; nothing was reset", backup.c_str());
             return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "Classes/GameBLL/DatabaseSection.h"
@@ -32,6 +33,14 @@ class GameDatabase {
     static bool writeSection(const std::string& path, const DatabaseSection& section, const void* data,
                              const char* store);
 
+    // One read-change-write of a section: reads the file at `path` once, hands `edit` the section's bytes
+    // inside that copy (section.size() bytes, not aligned for any type) and, when `edit` returns true,
+    // writes the whole copy back atomically. True when the change is saved or `edit` asked for none;
+    // false, with the file untouched and a log line, when the file cannot be read whole or the write
+    // fails.
+    static bool updateSection(const std::string& path, const DatabaseSection& section,
+                              const std::function<bool(void* sectionBytes)>& edit, const char* store);
+
     // Logs `damage` (the faults a store found in the records it loaded from `path`) once while the same
     // store finds the same damage there; an empty `damage` clears the report.
     static void reportDamage(const char* store, const std::string& path, const std::string& damage);
@@ -50,6 +59,13 @@ class GameDatabase {
                          // written
         WriteFailed,     // the copy could not be written; the old state is kept
     };
+    // For a run whose save folder cannot be used (engine::FileSystem::isWritable): from now on the
+    // database at path() is the factory copy held in memory, read and written there, and lost at exit.
+    // False, with a log line, when the factory copy is missing or cut short.
+    static bool useMemoryCopy();
+    static void dropMemoryCopy();
+    [[nodiscard]] static bool isInMemory();
+
     // First-run copy: when the database is missing or empty, writes the factory copy in its place. Without
     // a whole factory copy (long enough, every record passing RecordCheck) nothing is written, so the next
     // launch tries again.

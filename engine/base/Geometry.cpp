@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <string>
 
 #include "engine/base/Log.h"
@@ -76,7 +77,8 @@ bool parseShape(std::string_view text, std::string_view shape, float* out) {
             const char* end = text.data() + text.size();
             float value = 0.0f;
             auto [ptr, ec] = std::from_chars(begin, end, value);
-            if (ec != std::errc() || ptr == begin)
+            // "nan" and "inf" read as numbers but place nothing anywhere.
+            if (ec != std::errc() || ptr == begin || !std::isfinite(value))
                 return false;
             i += static_cast<std::size_t>(ptr - begin);
             out[n++] = value;

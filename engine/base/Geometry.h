@@ -145,7 +145,8 @@ constexpr float radiansToDegrees(float radians) {
     return radians * 180.0f / kPi;
 }
 
-// Parses "{x,y}" (spaces allowed). Malformed text gives the zero point and a log line.
+// Parses "{x,y}" (spaces allowed). Malformed text (also a number that is not finite) gives the zero point
+// and a log line.
 Point parsePoint(std::string_view text);
 // Parses "{w,h}" like a point.
 Size parseSize(std::string_view text);

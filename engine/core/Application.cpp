@@ -9,23 +9,44 @@
 #include <random>
 #include <thread>
 
+#include <unistd.h>
+
 #include "engine/audio/AudioPlayer.h"
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/SdlInput.h"
+#include "engine/platform/CommandLine.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShowAllViewport.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/AutomationDriver.h"
 
 namespace engine {
 
 namespace {
+
+// Resident memory of the process in MB (0 where /proc is not there).
+double residentMegabytes() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return 0.0;
+    unsigned long size = 0, resident = 0;
+    const int read = std::fscanf(statm, "%lu %lu", &size, &resident);
+    std::fclose(statm);
+    return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0
+                     : 0.0;
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 Application* gCurrent = nullptr;
 constexpr float kHeadlessStepSeconds = 1.0f / 60.0f;
 constexpr float kLongestStepSeconds = 0.25f;
@@ -55,6 +76,10 @@ void Application::toForeground() {
 }
 void Application::beforeFrame(float) {}
 
+void Application::setOverlay(Node* node) {
+    overlay_ = node;
+}
+
 void Application::quit(int status) {
     exitStatus_ = status;
     quit_ = true;
@@ -71,14 +96,10 @@ void Application::removeEventObserver(int id) {
 }
 
 int Application::run(int argc, char** argv) {
-    std::string error;
-    std::optional<LaunchOptions> parsed = LaunchOptions::parse(argc, argv, error);
-    if (!parsed) {
-        bool help = error == LaunchOptions::usage();
-        std::fprintf(help ? stdout : stderr, "%s\n", error.c_str());
-        return help ? 0 : 2;
-    }
-    return run(*parsed);
+    CommandLine line(appIdentity().name, appIdentity().title, "");
+    if (const std::optional<int> status = line.parse(argc, argv))
+        return *status;
+    return run(line.options());
 }
 
 void Application::updateSizes() {
@@ -97,6 +118,8 @@ void Application::drawScene() {
     renderer_->beginFrame(viewport, Scheduler::instance().scaledTime());
     if (scene)
         scene->visit(*renderer_, Transform2D::identity(), Color::white(), 255);
+    if (overlay_)
+        overlay_->visit(*renderer_, Transform2D::identity(), Color::white(), 255);
     renderer_->render();
 }
 
@@ -112,6 +135,7 @@ void Application::writeScreenshot() {
 
 int Application::run(const LaunchOptions& options) {
     options_ = options;
+    const auto runStarted = std::chrono::steady_clock::now();
     if (options_.seed)
         Random::seed(*options_.seed);
     else
@@ -119,8 +143,21 @@ int Application::run(const LaunchOptions& options) {
     if (!options_.dataDir.empty())
         FileSystem::instance().setWritablePath(options_.dataDir);
 
+    if (!options_.screenshotFile.empty()) {
+        // Found out now rather than after the whole run.
+        const auto slash = options_.screenshotFile.rfind('/');
+        const std::string folder =
+            slash == std::string::npos ? "." : options_.screenshotFile.substr(0, slash + 1);
+        if (!FileSystem::instance().directoryExists(folder)) {
+            ENGINE_LOG_ERROR("app", "--screenshot %s: the folder %s does not exist",
+                             options_.screenshotFile.c_str(), folder.c_str());
+            return 1;
+        }
+    }
+
     WindowSettings settings;
     settings.headless = options_.headless;
+    settings.fullscreen = options_.fullscreen;
     settings.width = options_.windowWidth;
     settings.height = options_.windowHeight;
     configureContext(settings.context);
@@ -130,6 +167,7 @@ int Application::run(const LaunchOptions& options) {
         return 1;
     }
     updateSizes();
+    const double windowMs = millisecondsSince(runStarted);
     const bool silent = options_.mute || (options_.headless && !options_.audio);
     AudioPlayer::instance().open(silent ? AudioPlayer::Output::Silent : AudioPlayer::Output::Device);
     if (!options_.scriptFile.empty()) {
@@ -145,14 +183,17 @@ int Application::run(const LaunchOptions& options) {
     SceneRunner& runner = SceneRunner::instance();
     runner.setDrawFunction([this](Scene&) { drawScene(); });
 
+    const double beforeLaunchMs = millisecondsSince(runStarted);
     if (!launched()) {
-        ENGINE_LOG_ERROR("app", "the application did not launch");
+        ENGINE_LOG_DEBUG("app", "the application did not launch");
+        overlay_ = nullptr;
         runner.end();
         runner.setDrawFunction({});
         window_.reset();
         return 1;
     }
 
+    const double launchMs = millisecondsSince(runStarted) - beforeLaunchMs;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     int frames = 0;
@@ -199,6 +240,20 @@ int Application::run(const LaunchOptions& options) {
                 screenshotTaken = true;
             }
             window_->swapBuffers();
+            if (frames == 1) {
+                // Where start-up goes; the wall clock lets a caller add the time before run() (loading
+                // the program and its libraries), which it measures from its own launch.
+                const double totalMs = millisecondsSince(runStarted);
+                const double wallClock =
+                    std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+                ENGINE_LOG_INFO(
+                    "app",
+                    "first frame shown %.1f ms into the run (window and GL %.1f ms, audio %.1f ms, "
+                    "launch %.1f ms, first frame %.1f ms), %.1f MB resident, wall clock %.6f",
+                    totalMs, windowMs, beforeLaunchMs - windowMs, launchMs,
+                    totalMs - beforeLaunchMs - launchMs, residentMegabytes(), wallClock);
+            }
             if (!options_.headless) {
                 // Without vsync (some virtual displays), keep to the frame interval instead of spinning.
                 auto spent = Clock::now() - now;
@@ -216,16 +271,29 @@ int Application::run(const LaunchOptions& options) {
     }
     if (failed)
         exitStatus_ = kUnexpectedErrorStatus;
+    // A script that did not reach its end did not pass, whatever stopped it.
+    if (automation_ && !automation_->isDone()) {
+        const bool limit = options_.frames >= 0 && frames >= options_.frames;
+        automation_->runner().cutShort(limit ? "--frames " + std::to_string(options_.frames) + " reached"
+                                       : windowClosed_ ? "the window was closed"
+                                                       : "the program quit");
+        exitStatus_ = automation_->exitCode();
+    } else if (automation_ && automation_->runner().status() == AutomationRunner::Status::Finished) {
+        std::fprintf(stderr, "%s\n", automation_->runner().summary().c_str());
+        std::fflush(stderr);
+    }
     // Quit through an event (window closed) or --frames 0: the last shown frame is gone, draw it again.
     if (!failed && !screenshotTaken && !options_.screenshotFile.empty()) {
         drawScene();
         writeScreenshot();
     }
     ENGINE_LOG_INFO("app", "stopped after %d frames", frames);
+    overlay_ = nullptr;
     runner.end();
     runner.setDrawFunction({});
     ReleasePool::instance().drain();
     SdlInput::instance().reset();  // closes game controllers while SDL is still up
+    TextureCache::instance().stopWorker();
     window_.reset();
     return exitStatus_;
 }
@@ -237,7 +305,19 @@ void Application::handleEvent(const SDL_Event& event) {
         observers_[i].fn(event);
     switch (event.type) {
         case SDL_QUIT:
+            windowClosed_ = true;
             quit(exitStatus_);
+            break;
+        case SDL_KEYDOWN:
+            // F11, or Alt+Enter: full screen on and off (a window only).
+            if (!event.key.repeat && window_ && !options_.headless &&
+                (event.key.keysym.scancode == SDL_SCANCODE_F11 ||
+                 ((event.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                   event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+                  (event.key.keysym.mod & KMOD_ALT) != 0))) {
+                if (window_->setFullscreen(!window_->isFullscreen()))
+                    updateSizes();
+            }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             goToBackground();

@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/base/Value.h"
 #include "engine/platform/DictionaryFile.h"
+#include "engine/render/SpriteSheetDescription.h"
 #include "engine/render/Texture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/SpriteFrame.h"
@@ -59,37 +60,24 @@ int SpriteFrameCache::addSheet(const std::string& plistFile) {
         ENGINE_LOG_ERROR("sprite", "sprite sheet '%s' is missing or empty", plistFile.c_str());
         return 0;
     }
-    auto textureIt = root.find("texture");
-    auto framesIt = root.find("frames");
-    if (textureIt == root.end() || !textureIt->second.isString() || framesIt == root.end() ||
-        !framesIt->second.isMap()) {
-        ENGINE_LOG_ERROR("sprite", "sprite sheet '%s' lacks its 'texture' or 'frames' entry",
-                         plistFile.c_str());
+    const std::optional<SpriteSheetDescription> sheet = SpriteSheetDescription::read(root, plistFile);
+    if (!sheet)
         return 0;
-    }
-    // The picture is named relative to the sheet's folder.
-    std::string folder;
-    if (auto slash = plistFile.find_last_of('/'); slash != std::string::npos)
-        folder = plistFile.substr(0, slash + 1);
-    const std::string pictureName = folder + textureIt->second.asString();
-    Texture* texture = TextureCache::instance().load(pictureName);
+    Texture* texture = TextureCache::instance().load(sheet->picture);
     if (!texture) {
         ENGINE_LOG_ERROR("sprite", "sprite sheet '%s': missing picture '%s'", plistFile.c_str(),
-                         pictureName.c_str());
+                         sheet->picture.c_str());
         return 0;
     }
     int added = 0;
-    for (const auto& [name, entry] : framesIt->second.asMap()) {
-        const Rect rect = parseRect(entry["rect"].asString());
-        const Point offset = entry.has("offset") ? parsePoint(entry["offset"].asString()) : Point{};
-        const Size original = entry.has("sourceSize") ? parseSize(entry["sourceSize"].asString()) : rect.size;
-        SpriteFrame* frame = SpriteFrame::create(texture, rect, offset, original);
+    for (const SpriteSheetDescription::Frame& entry : sheet->frames) {
+        SpriteFrame* frame = SpriteFrame::create(texture, entry.rect, entry.offset, entry.original);
         if (!frame) {
             ENGINE_LOG_ERROR("sprite", "sprite sheet '%s': skipping frame '%s'", plistFile.c_str(),
-                             name.c_str());
+                             entry.name.c_str());
             continue;
         }
-        add(name, frame);
+        add(entry.name, frame);
         ++added;
     }
     sheets_[plistFile] = added;

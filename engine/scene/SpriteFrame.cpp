@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 
@@ -20,23 +21,23 @@ SpriteFrame* SpriteFrame::create(Texture* texture, Rect rect, Point offset, Size
         return nullptr;
     }
     Size size = texture->size();
-    if (rect.size.width <= 0 || rect.size.height <= 0 || rect.minX() < 0 || rect.minY() < 0 ||
-        rect.maxX() > size.width || rect.maxY() > size.height) {
+    // Written as "inside" tests so that a NaN is outside too.
+    const bool inside = rect.size.width > 0 && rect.size.height > 0 && rect.minX() >= 0 && rect.minY() >= 0 &&
+                        rect.maxX() <= size.width && rect.maxY() <= size.height;
+    if (!inside) {
         ENGINE_LOG_ERROR("sprite", "frame {{%g,%g},{%g,%g}} lies outside texture '%s' (%gx%g)", rect.minX(),
                          rect.minY(), rect.size.width, rect.size.height, texture->name().c_str(), size.width,
                          size.height);
         return nullptr;
     }
-    auto* frame = new (std::nothrow) SpriteFrame();
-    if (!frame)
-        return nullptr;
-    texture->retain();
-    frame->texture_ = texture;
-    frame->rect_ = rect;
-    frame->offset_ = offset;
-    frame->originalSize_ = originalSize.width > 0 && originalSize.height > 0 ? originalSize : rect.size;
-    frame->releaseLater();
-    return frame;
+    return finishCreate(new (std::nothrow) SpriteFrame(), [&](SpriteFrame* frame) {
+        texture->retain();
+        frame->texture_ = texture;
+        frame->rect_ = rect;
+        frame->offset_ = offset;
+        frame->originalSize_ = originalSize.width > 0 && originalSize.height > 0 ? originalSize : rect.size;
+        return true;
+    });
 }
 
 SpriteFrame::~SpriteFrame() {

@@ -123,6 +123,7 @@ TEST_F(BattleFlowTest, LastKillSlowsAndZoomsThenTheVictoryComesASecondAfterRemov
 TEST_F(BattleFlowTest, WhenTheMainHeroOfTwoDiesTheOtherTakesMarkerHudAndCamera) {
     GameBLL* battle = startBattle(0, {0, 2});
     HeroBase* leader = hero(0);
+    leader->retain();  // kept alive past its removal, to see that it left the scene
     HeroBase* companion = hero(1);
     engine::Retained<HeroBase> watch(leader);  // to look at it after the battle lets it go
     companion->setInitPosition({300.0f, 128.0f});
@@ -143,6 +144,7 @@ TEST_F(BattleFlowTest, WhenTheMainHeroOfTwoDiesTheOtherTakesMarkerHudAndCamera) 
     EXPECT_EQ(battle->getMainHero(), companion);
     EXPECT_EQ(hero(0), companion);
     EXPECT_EQ(leader->parent(), nullptr);
+    leader->release();
     battle->changeHero();  // one hero: nothing to switch to
     EXPECT_EQ(battle->getMainHero(), companion);
 }

@@ -5,9 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Scene.h"
@@ -105,6 +108,38 @@ TEST(Application, LaunchFailureEndsWithStatusOne) {
     options.headless = true;
     options.frames = 3;
     EXPECT_EQ(app.run(options), 1);
+}
+
+TEST(Application, AnExceptionInAFrameEndsTheRunWithOneErrorLine) {
+    if (Window::current())
+        GTEST_SKIP()
+            << "another test of this process holds the window; run this test on its own (ctest does)";
+    struct Throwing : Application {
+        bool launched() override {
+            SceneRunner::instance().runWithScene(Scene::create());
+            return true;
+        }
+        void beforeFrame(float) override {
+            if (++frames == 3)
+                throw std::runtime_error("bad byte in a text");
+        }
+        int frames = 0;
+    } app;
+    std::vector<std::string> errors;
+    setLogSink([&](LogLevel level, const std::string& tag, const std::string& message) {
+        if (level == LogLevel::Error)
+            errors.push_back(tag + ": " + message);
+    });
+    LaunchOptions options;
+    options.headless = true;
+    options.frames = 10;
+    EXPECT_EQ(app.run(options), Application::kUnexpectedErrorStatus);
+    setLogSink({});
+    EXPECT_EQ(app.frames, 3);
+    EXPECT_EQ(errors,
+              std::vector<std::string>{"app: stopped on an unexpected error in frame 3: bad byte in a text"});
+    EXPECT_EQ(SceneRunner::instance().runningScene(), nullptr);
+    EXPECT_EQ(Window::current(), nullptr);
 }
 
 }  // namespace

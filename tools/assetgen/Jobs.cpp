@@ -134,6 +134,9 @@ const std::map<std::string, Job>& jobs() {
         {"heroes",
          {"hero battle portraits, portraits and attack buttons named by hero.txt",
           [](const JobArgs& a) { return recordJob(a, "heroes"); }}},
+        {"icon",
+         {"the program's desktop icon (hicolor/SIZExSIZE/apps/quarrion.png) from the first hero",
+          [](const JobArgs& a) { return recordJob(a, "icon"); }}},
         {"skills",
          {"skill icons named by skill.txt", [](const JobArgs& a) { return recordJob(a, "skills"); }}},
         {"equipment",
@@ -167,11 +170,12 @@ const std::map<std::string, Job>& jobs() {
          {"imgs/kaipian_lizi_2.plist and its texture",
           [](const JobArgs& a) { return writeParticles(Output(a.out)); }}},
         {"all",
-         {"every generation job above in turn, into --out (the build runs them one by one instead)",
+         {"every job above that makes the game's resources, in turn, into --out (the build runs them one by "
+          "one instead)",
           [](const JobArgs& a) {
               for (const auto& [name, job] : jobs()) {
                   if (name == "all" || name == "contact-sheet" || name == "preview" || name == "lineup" ||
-                      name == "mockup" || name == "actor")
+                      name == "mockup" || name == "actor" || name == "icon")
                       continue;
                   if (!job.run(a))
                       return false;

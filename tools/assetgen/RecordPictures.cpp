@@ -92,7 +92,8 @@ bool drawCharacter(cairo_t* cr, const std::string& artDir, const std::string& ar
     return true;
 }
 
-// A hero portrait: the figure over a soft backdrop in the hero's colour, framed.
+// A hero portrait: the figure over a soft backdrop in the hero's colour, framed. The bust (round) is
+// drawn for 100x100 and scales with its width.
 bool portrait(const Output& out, const std::string& path, const std::string& artDir,
               const std::string& armature, const nlohmann::json& look, int w, int h, bool bust,
               std::string* error) {
@@ -102,7 +103,8 @@ bool portrait(const Output& out, const std::string& path, const std::string& art
     Style st;
     const Color bg = hex(look, "bg", "#4a6fa5");
     const double radius = bust ? w * 0.5 : 14;
-    paint::roundRect(cr, 2, 2, w - 4, h - 4, radius);
+    const double k = bust ? w / 100.0 : 1.0;
+    paint::roundRect(cr, 2 * k, 2 * k, w - 4 * k, h - 4 * k, radius);
     cairo_pattern_t* g = cairo_pattern_create_radial(w * 0.5, h * 0.35, 0, w * 0.5, h * 0.5, h * 0.75);
     const Color lit = bg.lighter(0.45), dark = bg.darker(0.55);
     cairo_pattern_add_color_stop_rgb(g, 0, lit.r, lit.g, lit.b);
@@ -122,7 +124,7 @@ bool portrait(const Output& out, const std::string& path, const std::string& art
             return false;
     }
     if (bust) {
-        const double zoom = 1.9;
+        const double zoom = k * 1.9;
         drawCharacter(cr, artDir, armature, zoom, w * 0.42, h * 0.42 + headY * zoom, &headY, error);
     } else {
         // headY is the middle of the head; leave room above it for hair, helmets and plumes.
@@ -132,10 +134,10 @@ bool portrait(const Output& out, const std::string& path, const std::string& art
         drawCharacter(cr, artDir, armature, zoom, w * 0.47, h - 16, &headY, error);
     }
     cairo_restore(cr);
-    paint::roundRect(cr, 2, 2, w - 4, h - 4, radius);
-    paint::stroke(cr, st.ink, 4);
-    paint::roundRect(cr, 4.5, 4.5, w - 9, h - 9, radius - 2.5);
-    paint::stroke(cr, Color::parse("#e8b339"), 2.5);
+    paint::roundRect(cr, 2 * k, 2 * k, w - 4 * k, h - 4 * k, radius);
+    paint::stroke(cr, st.ink, 4 * k);
+    paint::roundRect(cr, 4.5 * k, 4.5 * k, w - 9 * k, h - 9 * k, radius - 2.5 * k);
+    paint::stroke(cr, Color::parse("#e8b339"), 2.5 * k);
     return out.writePng(path, img);
 }
 
@@ -183,6 +185,29 @@ bool writeRecordPictures(const Output& out, const std::string& artDir, const std
                     return false;
             }
             if (!out.writePng(heroes.cell(r, "attackButtonPicture"), btn))
+                return false;
+        }
+        return true;
+    }
+    if (group == "icon") {
+        // The program's icon for desktops: the first hero's battle portrait at the usual theme sizes.
+        DesignTableCells heroes, actions;
+        if (!heroes.load(designDir + "/hero.txt", error) ||
+            !actions.load(designDir + "/actionfile.txt", error))
+            return false;
+        if (heroes.rows() == 0) {
+            *error = designDir + "/hero.txt: no hero to draw the icon from";
+            return false;
+        }
+        const std::string id = heroes.cell(0, "id");
+        const nlohmann::json look =
+            icons.value("heroes", nlohmann::json::object()).value(id, nlohmann::json::object());
+        const int af = heroes.number(0, "actionFile");
+        const std::string armature = actions.cell(static_cast<size_t>(af - 1), "armatureName");
+        for (int size : {48, 128, 256}) {
+            const std::string n = std::to_string(size);
+            if (!portrait(out, "hicolor/" + n + "x" + n + "/apps/quarrion.png", artDir, armature, look, size,
+                          size, true, error))
                 return false;
         }
         return true;

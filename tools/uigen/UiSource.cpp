@@ -1,8 +1,25 @@
 #include "UiSource.h"
 
+#include <charconv>
+#include <cmath>
 #include <sstream>
 
 namespace uigen {
+
+namespace {
+
+// The whole of `text` as a number; false for anything else (empty, trailing bytes, out of range).
+bool readNumber(const std::string& text, int& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && !text.empty();
+}
+
+bool readNumber(const std::string& text, double& out) {
+    auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && !text.empty() && std::isfinite(out);
+}
+
+}  // namespace
 
 const std::string* findProp(const Props& props, const std::string& key) {
     for (const auto& [k, v] : props) {
@@ -213,9 +230,11 @@ std::optional<LayoutSource> parseLayoutSource(const std::string& text, const std
             if (!d) {
                 return fail("timeline needs duration=FRAMES");
             }
-            t.duration = std::stoi(*d);
-            if (f) {
-                t.fps = std::stod(*f);
+            if (!readNumber(*d, t.duration)) {
+                return fail("timeline duration '" + *d + "' is not a whole number");
+            }
+            if (f && !readNumber(*f, t.fps)) {
+                return fail("timeline fps '" + *f + "' is not a number");
             }
             out.timeline = t;
             inTimeline = true;
@@ -226,7 +245,11 @@ std::optional<LayoutSource> parseLayoutSource(const std::string& text, const std
                 if (words.size() != 3) {
                     return fail("event FRAME NAME");
                 }
-                out.timeline->events.emplace_back(std::stoi(words[1]), words[2]);
+                int frame = 0;
+                if (!readNumber(words[1], frame)) {
+                    return fail("event frame '" + words[1] + "' is not a whole number");
+                }
+                out.timeline->events.emplace_back(frame, words[2]);
                 continue;
             }
             if (words.size() < 4) {
@@ -242,7 +265,9 @@ std::optional<LayoutSource> parseLayoutSource(const std::string& text, const std
                     return fail("keyframe '" + words[i] + "' is not FRAME:VALUE[:TWEEN]");
                 }
                 Keyframe k;
-                k.frame = std::stoi(words[i].substr(0, c1));
+                if (!readNumber(words[i].substr(0, c1), k.frame)) {
+                    return fail("keyframe '" + words[i] + "' does not start with a whole frame number");
+                }
                 auto c2 = words[i].find(':', c1 + 1);
                 k.value = words[i].substr(c1 + 1, c2 == std::string::npos ? std::string::npos : c2 - c1 - 1);
                 if (c2 != std::string::npos) {
