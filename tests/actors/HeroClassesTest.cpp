@@ -142,8 +142,9 @@ TEST_F(HeroClassesTest, PushFrameEventsFollowEachClassTable) {
         HeroBase* hero = makeClassHero(c.index);
         hero->frameEvent(nullptr, c.event, 0, 0);
         EXPECT_FLOAT_EQ(hero->getPushDistance(), c.distance);
-        if (c.seconds > 0)
+        if (c.seconds > 0) {
             EXPECT_FLOAT_EQ(hero->getPushRate(), c.distance / c.seconds);
+        }
         hero->removeFromParent();
     }
 }
@@ -229,6 +230,7 @@ TEST_F(HeroClassesTest, HitFrameEventsHandTheVolumeOnWithTheirFlag) {
     EXPECT_TRUE(hero->volumes[0]->getIsHitDown());
     EXPECT_FALSE(hero->volumes[1]->getIsHitDown());
     EXPECT_FLOAT_EQ(hero->volumes[0]->getRepelPower(), 25.0f);
+    hero->volumes.clear();  // each volume retains its attacker: let go of the cycle
 }
 
 TEST_F(HeroClassesTest, KnightSkillAHealsUpToTheMaximumAndStrikesNobody) {
