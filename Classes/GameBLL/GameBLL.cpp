@@ -114,6 +114,21 @@ const char* GameBLL::stateName() const {
     return "none";
 }
 
+const std::vector<engine::Retained<HeroBase>>& GameBLL::copyHeroesForUpdate() {
+    heroesForUpdate_.assign(heroes_.begin(), heroes_.end());
+    return heroesForUpdate_;
+}
+
+const std::vector<engine::Retained<EnemyBase>>& GameBLL::copyEnemiesForUpdate() {
+    enemiesForUpdate_.assign(enemies_.begin(), enemies_.end());
+    return enemiesForUpdate_;
+}
+
+void GameBLL::releaseUpdateCopies() {
+    heroesForUpdate_.clear();
+    enemiesForUpdate_.clear();
+}
+
 engine::Scene* GameBLL::createGame(const LevelModel* level) {
     if (!level) {
         ENGINE_LOG_ERROR("battle", "GameBLL::createGame: no level record; no battle built");
