@@ -142,8 +142,9 @@ TEST_F(HeroClassesTest, PushFrameEventsFollowEachClassTable) {
         HeroBase* hero = makeClassHero(c.index);
         hero->frameEvent(nullptr, c.event, 0, 0);
         EXPECT_FLOAT_EQ(hero->getPushDistance(), c.distance);
-        if (c.seconds > 0)
+        if (c.seconds > 0) {
             EXPECT_FLOAT_EQ(hero->getPushRate(), c.distance / c.seconds);
+        }
         hero->removeFromParent();
     }
 }
@@ -229,6 +230,7 @@ TEST_F(HeroClassesTest, HitFrameEventsHandTheVolumeOnWithTheirFlag) {
     EXPECT_TRUE(hero->volumes[0]->getIsHitDown());
     EXPECT_FALSE(hero->volumes[1]->getIsHitDown());
     EXPECT_FLOAT_EQ(hero->volumes[0]->getRepelPower(), 25.0f);
+    hero->volumes.clear();  // each volume retains the hero
 }
 
 TEST_F(HeroClassesTest, KnightSkillAHealsUpToTheMaximumAndStrikesNobody) {
@@ -382,10 +384,9 @@ TEST_F(HeroClassesTest, MovementSoundsByClass) {
                                               : f.idleMove;
         engine::AudioPlayer::instance().silentBackend()->clearRecord();
         hero->playAnimate(movement);
-        if (c.sound)
-            EXPECT_EQ(effectsPlayed(), std::vector<std::string>{c.sound});
-        else
-            EXPECT_TRUE(effectsPlayed().empty());
+        const std::vector<std::string> expected =
+            c.sound ? std::vector<std::string>{c.sound} : std::vector<std::string>{};
+        EXPECT_EQ(effectsPlayed(), expected);
         hero->removeFromParent();
     }
 }
