@@ -68,7 +68,7 @@ nlohmann::json GameStateProviders::battle() {
     nlohmann::json enemies = nlohmann::json::array();
     for (const auto& enemy : battle->getEnemies())
         enemies.push_back({
-            {"index", enemy->getEnemyModel()->id - 1},
+            {"id", enemy->getEnemyModel()->id},
             {"x", enemy->position().x},
             {"y", enemy->position().y},
             {"bodyState", static_cast<int>(enemy->getBodyState())},

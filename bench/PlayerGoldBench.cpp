@@ -1,7 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -14,37 +13,106 @@
 
 namespace {
 
-// One read of the player's gold: a fresh store reads the whole 216008-byte database, as every PlayerBLL
-// call does by design.
-void BM_PlayerGold(benchmark::State& state) {
-    const testsupport::TempFolder folder("bench");
-    if (!folder.made()) {
+using Clock = std::chrono::steady_clock;
+
+// A temporary writable folder holding a 216008-byte database whose player has 42 gold.
+class BenchDatabase {
+  public:
+    BenchDatabase() : folder_("bench") {
+        if (!folder_.made())
+            return;
+        engine::FileSystem& files = engine::FileSystem::instance();
+        files.setWritablePath(folder_.path());
+        std::vector<char> database(kDatabaseSize, 0);
+        database[0] = 42;
+        files.writeFileAtomic(GameDatabase::path(), database.data(), database.size());
+    }
+    ~BenchDatabase() {
+        if (folder_.made())
+            engine::FileSystem::instance().setWritablePath("");
+    }
+    [[nodiscard]] bool ready() const { return folder_.made(); }
+
+  private:
+    testsupport::TempFolder folder_;
+};
+
+// One read of the player's gold: the whole database is read, as every PlayerBLL call does by design.
+void BM_PlayerGoldRead(benchmark::State& state) {
+    BenchDatabase db;
+    if (!db.ready()) {
         state.SkipWithError("cannot make a temporary folder");
         return;
     }
-    const std::string& root = folder.path();
-    engine::FileSystem& files = engine::FileSystem::instance();
-    files.setWritablePath(root);
-    std::vector<char> database(kDatabaseSize, 0);
-    database[0] = 42;
-    files.writeFileAtomic(GameDatabase::path(), database.data(), database.size());
-
     PlayerBLL* player = PlayerBLL::create();
     player->retain();
     int gold = 0;
     for (auto _ : state) {
         gold += player->getPlayerGold();
         benchmark::DoNotOptimize(gold);
-        // The frame's end frees the store, as in the game.
+        // The frame's end frees what the call left, as in the game.
         engine::ReleasePool::instance().drain();
     }
     if (gold != 42 * static_cast<int>(state.iterations()))
         state.SkipWithError("wrong gold read");
     player->release();
-    files.setWritablePath("");
     state.SetItemsProcessed(state.iterations());
 }
+BENCHMARK(BM_PlayerGoldRead)->Unit(benchmark::kMicrosecond);
+
+// One purse change on the main thread, complete when the call returns: one read of the database, the
+// record changed in place, one atomic write (temporary file, write, fsync, rename). The write stages
+// are timed through the file system's stage hook: fsync_us is the time from the start of the fsync to
+// the next stage, fsync_share its part of the whole call.
+void BM_PlayerGold(benchmark::State& state) {
+    BenchDatabase db;
+    if (!db.ready()) {
+        state.SkipWithError("cannot make a temporary folder");
+        return;
+    }
+    engine::FileSystem& files = engine::FileSystem::instance();
+    Clock::time_point syncStarted{};
+    bool inSync = false;
+    Clock::duration syncTotal{};
+    files.setWriteFaultHook([&](const std::string& stage, const std::string&) {
+        const Clock::time_point now = Clock::now();
+        if (inSync) {
+            syncTotal += now - syncStarted;
+            inSync = false;
+        }
+        if (stage == "sync") {
+            syncStarted = now;
+            inSync = true;
+        }
+        return true;
+    });
+    PlayerBLL* player = PlayerBLL::create();
+    player->retain();
+    bool saved = true;
+    Clock::duration callTotal{};
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        saved = player->addGold(1) && saved;
+        const Clock::time_point end = Clock::now();
+        if (inSync) {  // the last stage of the write was the fsync
+            syncTotal += end - syncStarted;
+            inSync = false;
+        }
+        callTotal += end - start;
+        engine::ReleasePool::instance().drain();
+    }
+    files.setWriteFaultHook({});
+    const int expected = 42 + static_cast<int>(state.iterations());
+    if (!saved || player->getPlayerGold() != expected)
+        state.SkipWithError("the purse was not saved");
+    player->release();
+    const double iterations = static_cast<double>(state.iterations());
+    const double syncSeconds = std::chrono::duration<double>(syncTotal).count();
+    const double callSeconds = std::chrono::duration<double>(callTotal).count();
+    state.counters["fsync_us"] = syncSeconds * 1e6 / iterations;
+    state.counters["fsync_share"] = callSeconds > 0.0 ? syncSeconds / callSeconds : 0.0;
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_PlayerGold)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-BENCHMARK(BM_PlayerGold)->Unit(benchmark::kMicrosecond);

@@ -17,10 +17,10 @@ play_packages=(
   libcairo2-dev libmp3lame-dev fonts-wqy-microhei fontconfig
 )
 # GoogleTest, Google Benchmark, clang for the fuzzers, Xvfb for the windowed runs, SFML for one
-# comparison benchmark, glxinfo.
+# comparison benchmark, glxinfo, time for the soak's peak memory.
 test_packages=(
   libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev
-  xvfb xauth libsfml-dev mesa-utils
+  xvfb xauth libsfml-dev mesa-utils time
 )
 
 list_only=0

@@ -27,7 +27,8 @@ class HeroBase;
 //
 // Time: the per-frame update is a scheduler update at priority 0, so it runs in scaled time; the victory
 // and defeat sequences are actions on the battle layer and are scaled too.
-// Lifetime: retains the heroes and enemies in its lists; the two layers belong to the battle scene.
+// Lifetime: retains the heroes and enemies in its lists, and the two layers of the battle scene until it is
+// torn down (so teardown can stop their actions even when the scene has already gone).
 // Deferred work (sequences, callbacks) looks the controller up through existing() and does nothing once it
 // has been torn down.
 class GameBLL : public engine::RefCounted, public IUIControl {

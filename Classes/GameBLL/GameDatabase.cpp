@@ -1,6 +1,10 @@
 #include "Classes/GameBLL/GameDatabase.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <cstdio>
 #include <cstring>
@@ -51,32 +55,40 @@ bool inMemory(const std::string& path) {
     return memoryCopy().active && path == memoryCopy().path;
 }
 
-// Whole-file read of the database into `out`, sized once from the file's length so that the 216008 bytes
-// land in one allocation (with `out` reused, none at all). `out` is empty when the file cannot be read.
+// Whole-file read of the database into `out`: one open, the length from fstat, then read() straight into
+// `out` (no stdio buffer, and with `out` reused no allocation at all). `out` is empty when the file
+// cannot be read.
 void readWholeFile(const std::string& path, std::string& out) {
     out.clear();
     if (inMemory(path)) {
         out = memoryCopy().bytes;
         return;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
         return;
     struct stat info {};
-    if (::fstat(::fileno(file), &info) == 0 && info.st_size > 0)
+    if (::fstat(fd, &info) == 0 && info.st_size > 0)
         out.resize(static_cast<std::size_t>(info.st_size));
-    std::size_t filled = std::fread(out.data(), 1, out.size(), file);
-    // The file may have grown since fstat: read whatever follows.
-    char tail[4096];
-    std::size_t n;
-    while (filled == out.size() && (n = std::fread(tail, 1, sizeof tail, file)) > 0) {
-        out.append(tail, n);
-        filled += n;
+    std::size_t filled = 0;
+    bool failed = false;
+    for (;;) {
+        if (filled == out.size())
+            out.resize(out.size() + 4096);  // the file grew since fstat (or fstat gave no size)
+        const ssize_t n = ::read(fd, out.data() + filled, out.size() - filled);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            failed = true;
+            break;
+        }
+        if (n == 0)
+            break;
+        filled += static_cast<std::size_t>(n);
     }
-    const bool failed = std::ferror(file) != 0;
-    std::fclose(file);
+    ::close(fd);
     if (failed) {
-        ENGINE_LOG_WARN("database", "read error in %s", path.c_str());
+        ENGINE_LOG_WARN("database", "read error in %s: %s", path.c_str(), std::strerror(errno));
         out.clear();
         return;
     }
@@ -160,6 +172,29 @@ void GameDatabase::dropMemoryCopy() {
 
 bool GameDatabase::isInMemory() {
     return memoryCopy().active;
+}
+
+bool GameDatabase::updateSection(const std::string& path, const DatabaseSection& section,
+                                 const std::function<bool(void* sectionBytes)>& edit, const char* store) {
+    std::string& file = scratchBuffer();
+    readWholeFile(path, file);
+    const std::string key = std::string("load ") + store + " " + path;
+    if (file.size() < section.end()) {
+        reportOnce(key, store, path, "load", file.size(), section.end());
+        return false;
+    }
+    clearReport(key);
+    if (!edit(file.data() + section.offset))
+        return true;  // nothing to change
+    if (inMemory(path)) {
+        memoryCopy().bytes = file;
+        return true;
+    }
+    if (!engine::FileSystem::instance().writeFileAtomic(path, file)) {
+        ENGINE_LOG_WARN("database", "%s: not saved: writing %s failed", store, path.c_str());
+        return false;
+    }
+    return true;
 }
 
 void GameDatabase::reportDamage(const char* store, const std::string& path, const std::string& damage) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "Classes/GameBLL/DatabaseSection.h"
@@ -31,6 +32,14 @@ class GameDatabase {
     // Writes nothing, logs and returns false when the read-back fails or the file ends before the section.
     static bool writeSection(const std::string& path, const DatabaseSection& section, const void* data,
                              const char* store);
+
+    // One read-change-write of a section: reads the file at `path` once, hands `edit` the section's bytes
+    // inside that copy (section.size() bytes, not aligned for any type) and, when `edit` returns true,
+    // writes the whole copy back atomically. True when the change is saved or `edit` asked for none;
+    // false, with the file untouched and a log line, when the file cannot be read whole or the write
+    // fails.
+    static bool updateSection(const std::string& path, const DatabaseSection& section,
+                              const std::function<bool(void* sectionBytes)>& edit, const char* store);
 
     // Logs `damage` (the faults a store found in the records it loaded from `path`) once while the same
     // store finds the same damage there; an empty `damage` clears the report.

@@ -1,10 +1,15 @@
 #include "Classes/GameBLL/PlayerBLL.h"
 
+#include <cstring>
+#include <functional>
 #include <new>
+#include <string>
 
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameBLL/PlayerModelBLL.h"
+#include "Classes/GameBLL/RecordCheck.h"
 #include "Classes/GameBLL/Saturate.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -13,6 +18,26 @@ namespace {
 PlayerModel* loadPlayer(PlayerModelBLL*& store) {
     store = PlayerModelBLL::create(GameDatabase::path());
     return store && store->isLoaded() ? store->modelData : nullptr;
+}
+
+// One read-change-write of the player record: the database is read once into the shared buffer, the
+// record changed there and the buffer written back atomically. `change` returns false to write nothing.
+bool changePlayer(const std::function<bool(PlayerModel&)>& change) {
+    return GameDatabase::updateSection(
+        GameDatabase::path(), kPlayerSection,
+        [&](void* bytes) {
+            PlayerModel player;
+            std::memcpy(&player, bytes, sizeof player);
+            // The same safe form a store's load gives a damaged record.
+            const std::string faults = RecordCheck::check(player, 0);
+            GameDatabase::reportDamage(PlayerModelBLL::kStoreName, GameDatabase::path(),
+                                       faults.empty() ? faults : "record 0: " + faults);
+            if (!change(player))
+                return false;
+            std::memcpy(bytes, &player, sizeof player);
+            return true;
+        },
+        PlayerModelBLL::kStoreName);
 }
 
 bool validHeroIndex(int index, const char* message) {
@@ -30,10 +55,7 @@ int heroBit(int index) {
 }  // namespace
 
 PlayerBLL* PlayerBLL::create() {
-    PlayerBLL* player = new (std::nothrow) PlayerBLL();
-    if (player)
-        player->releaseLater();
-    return player;
+    return engine::finishCreate(new (std::nothrow) PlayerBLL());
 }
 
 int PlayerBLL::getPlayerGold() const {
@@ -48,20 +70,18 @@ int PlayerBLL::getPlayerDia() const {
     return player ? player->diamonds : 0;
 }
 
-void PlayerBLL::addGold(int amount) const {
-    PlayerModelBLL* store;
-    if (PlayerModel* player = loadPlayer(store)) {
-        player->gold = saturate::toInt32(int64_t{player->gold} + amount);
-        store->saveData();
-    }
+bool PlayerBLL::addGold(int amount) const {
+    return changePlayer([amount](PlayerModel& player) {
+        player.gold = saturate::toInt32(int64_t{player.gold} + amount);
+        return true;
+    });
 }
 
-void PlayerBLL::addDia(int amount) const {
-    PlayerModelBLL* store;
-    if (PlayerModel* player = loadPlayer(store)) {
-        player->diamonds = saturate::toInt32(int64_t{player->diamonds} + amount);
-        store->saveData();
-    }
+bool PlayerBLL::addDia(int amount) const {
+    return changePlayer([amount](PlayerModel& player) {
+        player.diamonds = saturate::toInt32(int64_t{player.diamonds} + amount);
+        return true;
+    });
 }
 
 bool PlayerBLL::getIsSelectHero(int index) const {
@@ -72,24 +92,22 @@ bool PlayerBLL::getIsSelectHero(int index) const {
     return player && (player->pickedHeroes & heroBit(index)) != 0;
 }
 
-void PlayerBLL::setSelectHero(int index) const {
+bool PlayerBLL::setSelectHero(int index) const {
     if (!validHeroIndex(index, "PlayerBLL::setSelectHero index must be from 0 to 4"))
-        return;
-    PlayerModelBLL* store;
-    if (PlayerModel* player = loadPlayer(store)) {
-        player->pickedHeroes |= heroBit(index);
-        store->saveData();
-    }
+        return false;
+    return changePlayer([index](PlayerModel& player) {
+        player.pickedHeroes |= heroBit(index);
+        return true;
+    });
 }
 
-void PlayerBLL::setUnSelectHero(int index) const {
+bool PlayerBLL::setUnSelectHero(int index) const {
     if (!validHeroIndex(index, "PlayerBLL::setUnSelectHero index must be from 0 to 4"))
-        return;
-    PlayerModelBLL* store;
-    if (PlayerModel* player = loadPlayer(store)) {
-        player->pickedHeroes &= ~heroBit(index);
-        store->saveData();
-    }
+        return false;
+    return changePlayer([index](PlayerModel& player) {
+        player.pickedHeroes &= ~heroBit(index);
+        return true;
+    });
 }
 
 std::vector<int> PlayerBLL::getSelectMainHero() const {
@@ -104,14 +122,13 @@ std::vector<int> PlayerBLL::getSelectMainHero() const {
     return picked;
 }
 
-void PlayerBLL::setBuyHero(int index) const {
+bool PlayerBLL::setBuyHero(int index) const {
     if (!validHeroIndex(index, "PlayerBLL::setBuyHero index must be from 0 to 4"))
-        return;
-    PlayerModelBLL* store;
-    if (PlayerModel* player = loadPlayer(store)) {
-        player->boughtHeroes |= heroBit(index);
-        store->saveData();
-    }
+        return false;
+    return changePlayer([index](PlayerModel& player) {
+        player.boughtHeroes |= heroBit(index);
+        return true;
+    });
 }
 
 bool PlayerBLL::getIsBuyHero(int index) const {
@@ -131,12 +148,12 @@ int PlayerBLL::getOpenLevelID(bool isBoss) const {
     return open < 0 ? 0 : open;
 }
 
-void PlayerBLL::setOpenLevelID(int level, bool isBoss) const {
-    if (level <= getOpenLevelID(isBoss))
-        return;
-    PlayerModelBLL* store;
-    if (PlayerModel* player = loadPlayer(store)) {
-        (isBoss ? player->openBossLevel : player->openLevel) = level;
-        store->saveData();
-    }
+bool PlayerBLL::setOpenLevelID(int level, bool isBoss) const {
+    return changePlayer([level, isBoss](PlayerModel& player) {
+        int32_t& open = isBoss ? player.openBossLevel : player.openLevel;
+        if (level <= (open < 0 ? 0 : open))
+            return false;  // already open: nothing to write
+        open = level;
+        return true;
+    });
 }

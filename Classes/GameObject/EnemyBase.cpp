@@ -4,12 +4,10 @@
 #include <new>
 
 #include "Classes/GameBLL/UpgradeSystem.h"
+#include "engine/base/Factory.h"
 
 EnemyBase* EnemyBase::create() {
-    auto* enemy = new (std::nothrow) EnemyBase();
-    if (enemy)
-        enemy->releaseLater();
-    return enemy;
+    return engine::finishCreate(new (std::nothrow) EnemyBase());
 }
 
 void EnemyBase::loadData(const EnemyModel* record) {

@@ -22,6 +22,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataRegistry.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
@@ -41,10 +42,7 @@ HeroBase::~HeroBase() {
 }
 
 HeroBase* HeroBase::create() {
-    auto* hero = new (std::nothrow) HeroBase();
-    if (hero)
-        hero->releaseLater();
-    return hero;
+    return engine::finishCreate(new (std::nothrow) HeroBase());
 }
 
 void HeroBase::setSkills(const SkillModel* four) {

@@ -13,6 +13,7 @@
 #include "engine/actions/Delay.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/input/ActionListener.h"
 #include "engine/input/EventDispatcher.h"
@@ -76,15 +77,8 @@ IUIControl* buttons() {
 }  // namespace
 
 GameUILayer* GameUILayer::create() {
-    auto* layer = new (std::nothrow) GameUILayer();
-    if (!layer)
-        return nullptr;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->releaseLater();
-    return layer;
+    return engine::finishCreate(new (std::nothrow) GameUILayer(),
+                                [](GameUILayer* layer) { return layer->init(); });
 }
 
 bool GameUILayer::init() {

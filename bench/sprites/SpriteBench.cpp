@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "bench/sprites/SpriteBenchSetup.h"
 #include "engine/actions/Move.h"
 #include "engine/actions/RepeatForever.h"
@@ -25,6 +26,9 @@
 namespace {
 
 using namespace engine;
+
+// Frames every benchmark runs before it is timed, so all of them measure the same turned, moving scene.
+constexpr int kWarmUpFrames = 60;
 
 Window* benchWindow() {
     static std::unique_ptr<Window> window = [] {
@@ -72,6 +76,14 @@ class SpriteWorkload {
         renderer_.beginFrame(ShowAllViewport::compute({1280, 720}, 1280, 720));
         scene_->visit(renderer_, Transform2D::identity(), Color::white(), 255);
     }
+    // Frames run without GL, to bring the scene into its steady state (every action past its first
+    // round, the renderer's buffers grown).
+    void warmUp(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            updateAndBatch();
+            renderer_.discardFrame();
+        }
+    }
     Renderer& renderer() { return renderer_; }
 
   private:
@@ -86,11 +98,16 @@ void BM_Scene2000Sprites(benchmark::State& state) {
         return;
     }
     SpriteWorkload workload;
+    workload.warmUp(kWarmUpFrames);
+    const std::uint64_t allocationsBefore = bench::threadAllocationCount();
     for (auto _ : state) {
         workload.updateAndBatch();
         workload.renderer().render();
         gl::Finish();
     }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::threadAllocationCount() - allocationsBefore) /
+        static_cast<double>(state.iterations());
     state.counters["draw_calls"] = static_cast<double>(workload.renderer().drawCallsLastFrame());
     state.counters["quads"] = static_cast<double>(workload.renderer().quadsLastFrame());
 }
@@ -102,16 +119,22 @@ void BM_SceneCpu2000(benchmark::State& state) {
         return;
     }
     SpriteWorkload workload;
+    workload.warmUp(kWarmUpFrames);
+    const std::uint64_t allocationsBefore = bench::threadAllocationCount();
     for (auto _ : state) {
         workload.updateAndBatch();
         benchmark::DoNotOptimize(workload.renderer().recordedQuads());
         workload.renderer().discardFrame();
     }
+    state.counters["allocs_per_frame"] =
+        static_cast<double>(bench::threadAllocationCount() - allocationsBefore) /
+        static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_SceneCpu2000)->Unit(benchmark::kMicrosecond);
 
-// The same 2000 quads (captured once from the scene) drawn the plain way: one program, one vertex buffer
-// uploaded every frame, one index buffer, one glDrawElements, glFinish. No scene, no batching decisions.
+// The same 2000 quads (captured from the scene after its warm-up, turned and moved as the scene's are)
+// drawn the plain way: the same clear as the renderer's, one program, one vertex buffer uploaded every
+// frame, one index buffer, one glDrawElements, glFinish. No scene, no batching decisions.
 void BM_RawQuads2000(benchmark::State& state) {
     if (!benchWindow()) {
         state.SkipWithError("no GL context");
@@ -125,6 +148,7 @@ void BM_RawQuads2000(benchmark::State& state) {
     std::vector<RawVertex> vertices;
     {
         SpriteWorkload workload;
+        workload.warmUp(kWarmUpFrames);
         workload.updateAndBatch();
         for (const Quad& quad : workload.renderer().recordedQuadData()) {
             for (const Vertex* v : {&quad.bottomLeft, &quad.bottomRight, &quad.topLeft, &quad.topRight})

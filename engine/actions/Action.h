@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "engine/base/RefCounted.h"
 
 namespace engine {
@@ -40,9 +42,11 @@ class Action : public RefCounted {
     [[nodiscard]] unsigned runCount() const { return runCount_; }
 
   private:
+    friend class ActionRunner;
     Node* target_ = nullptr;
     int tag_ = kNoTag;
     unsigned runCount_ = 0;
+    std::int32_t runnerSlot_ = -1;  // the runner's slot while it runs as a top-level action
 };
 
 // An action with a duration in seconds; subclasses implement update() with the elapsed fraction 0..1.

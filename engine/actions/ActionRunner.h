@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace engine {
@@ -10,9 +11,13 @@ class Node;
 
 // Steps every running action once per frame, as a system update of the scheduler (so actions see the
 // scaled time and run before user updates). A target's actions run only while the target isActive().
+// Actions step in the order they were run.
 //
 // Safe against changes from inside an action's step: stopping actions, running new ones (they start
 // stepping next frame), removing or destroying nodes.
+//
+// Cost: each node keeps the slots of its own running actions, so stopping a node's actions, finding them
+// by tag and counting them cost what that node holds, not what the whole game runs.
 class ActionRunner {
   public:
     static ActionRunner& instance();
@@ -32,15 +37,25 @@ class ActionRunner {
 
   private:
     ActionRunner();
-    struct Entry {
-        Action* action;
-        Node* target;
-        bool removed;
+    struct Slot {
+        Action* action = nullptr;
+        Node* target = nullptr;
+        bool live = false;
     };
-    void finish(Entry& e);
-    std::vector<Entry> entries_;
-    std::vector<Entry> added_;
+    void finish(std::uint32_t slot);
+    // Drops stopped slots from the run order and recycles them; outside a tick only.
+    void compact();
+
+    std::vector<Slot> slots_;
+    std::vector<std::uint32_t> freeSlots_;
+    std::vector<std::uint32_t> order_;  // slots in run order
+    std::vector<std::uint32_t> added_;  // run during a tick; they join order_ after it
+    std::size_t stopped_ = 0;           // stopped slots still in order_ or added_
     bool ticking_ = false;
+    // The slot whose step is running; finishing it defers its releases until the step returns.
+    static constexpr std::uint32_t kNotStepping = 0xffffffffu;
+    std::uint32_t stepping_ = kNotStepping;
+    bool releaseAfterStep_ = false;
 };
 
 }  // namespace engine

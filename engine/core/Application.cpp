@@ -9,6 +9,8 @@
 #include <random>
 #include <thread>
 
+#include <unistd.h>
+
 #include "engine/audio/AudioPlayer.h"
 #include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
@@ -29,6 +31,22 @@
 namespace engine {
 
 namespace {
+
+// Resident memory of the process in MB (0 where /proc is not there).
+double residentMegabytes() {
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (!statm)
+        return 0.0;
+    unsigned long size = 0, resident = 0;
+    const int read = std::fscanf(statm, "%lu %lu", &size, &resident);
+    std::fclose(statm);
+    return read == 2 ? static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / 1048576.0
+                     : 0.0;
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
 Application* gCurrent = nullptr;
 constexpr float kHeadlessStepSeconds = 1.0f / 60.0f;
 constexpr float kLongestStepSeconds = 0.25f;
@@ -117,6 +135,7 @@ void Application::writeScreenshot() {
 
 int Application::run(const LaunchOptions& options) {
     options_ = options;
+    const auto runStarted = std::chrono::steady_clock::now();
     if (options_.seed)
         Random::seed(*options_.seed);
     else
@@ -148,6 +167,7 @@ int Application::run(const LaunchOptions& options) {
         return 1;
     }
     updateSizes();
+    const double windowMs = millisecondsSince(runStarted);
     const bool silent = options_.mute || (options_.headless && !options_.audio);
     AudioPlayer::instance().open(silent ? AudioPlayer::Output::Silent : AudioPlayer::Output::Device);
     if (!options_.scriptFile.empty()) {
@@ -163,6 +183,7 @@ int Application::run(const LaunchOptions& options) {
     SceneRunner& runner = SceneRunner::instance();
     runner.setDrawFunction([this](Scene&) { drawScene(); });
 
+    const double beforeLaunchMs = millisecondsSince(runStarted);
     if (!launched()) {
         ENGINE_LOG_DEBUG("app", "the application did not launch");
         overlay_ = nullptr;
@@ -172,6 +193,7 @@ int Application::run(const LaunchOptions& options) {
         return 1;
     }
 
+    const double launchMs = millisecondsSince(runStarted) - beforeLaunchMs;
     using Clock = std::chrono::steady_clock;
     auto last = Clock::now();
     int frames = 0;
@@ -218,6 +240,20 @@ int Application::run(const LaunchOptions& options) {
                 screenshotTaken = true;
             }
             window_->swapBuffers();
+            if (frames == 1) {
+                // Where start-up goes; the wall clock lets a caller add the time before run() (loading
+                // the program and its libraries), which it measures from its own launch.
+                const double totalMs = millisecondsSince(runStarted);
+                const double wallClock =
+                    std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch())
+                        .count();
+                ENGINE_LOG_INFO(
+                    "app",
+                    "first frame shown %.1f ms into the run (window and GL %.1f ms, audio %.1f ms, "
+                    "launch %.1f ms, first frame %.1f ms), %.1f MB resident, wall clock %.6f",
+                    totalMs, windowMs, beforeLaunchMs - windowMs, launchMs,
+                    totalMs - beforeLaunchMs - launchMs, residentMegabytes(), wallClock);
+            }
             if (!options_.headless) {
                 // Without vsync (some virtual displays), keep to the frame interval instead of spinning.
                 auto spent = Clock::now() - now;

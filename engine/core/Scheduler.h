@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,6 +17,9 @@ class Node;
 // paused). The scheduler does not retain owners: a node unschedules itself when it is destroyed. Entries
 // added or removed during a tick take effect safely (removed ones never run again; added ones run from the
 // next tick).
+//
+// Cost: each node keeps the slots of its own update and callbacks, so unscheduling a node costs what it
+// holds, not what the whole game has scheduled.
 class Scheduler {
   public:
     static Scheduler& instance();
@@ -74,12 +78,21 @@ class Scheduler {
         bool dead;
     };
 
+    std::uint32_t newUpdate(Update entry);
+    void killTimer(std::uint32_t slot);
     void compact();
 
-    std::vector<Update> updates_;
-    std::vector<Update> pendingUpdates_;
-    std::vector<Timer> timers_;
-    std::vector<Timer> pendingTimers_;
+    // Entries live in pools that never move them (a callback runs in place, even when it schedules
+    // more); the lists hold pool slots in running order. Slots are recycled only by compact(), outside a
+    // tick.
+    std::deque<Update> updatePool_;
+    std::deque<Timer> timerPool_;
+    std::vector<std::uint32_t> freeUpdates_;
+    std::vector<std::uint32_t> freeTimers_;
+    std::vector<std::uint32_t> updates_;
+    std::vector<std::uint32_t> pendingUpdates_;
+    std::vector<std::uint32_t> timers_;
+    std::vector<std::uint32_t> pendingTimers_;
     bool ticking_ = false;
     bool updatesDirty_ = false;
     std::uint64_t nextOrder_ = 0;

@@ -65,13 +65,26 @@ void EventDispatcher::add(EventListener* listener, Node* node, bool bound, int f
         logAssert("EventDispatcher::addListener: the listener is already registered");
         return;
     }
-    listener->retain();
+    if (listener->listed_) {
+        // Removed and added again before it was dropped: it keeps its place (and the list's reference).
+        if (listener->boundToNode_ && listener->node_) {
+            auto& own = listener->node_->boundListeners_;
+            if (auto it = std::find(own.begin(), own.end(), listener); it != own.end())
+                own.erase(it);
+        }
+    } else {
+        listener->retain();
+        listener->listed_ = true;
+        listener->index_ = listeners_.size();
+        listeners_.push_back(listener);
+    }
     listener->registered_ = true;
     listener->boundToNode_ = bound;
     listener->node_ = bound ? node : nullptr;
     listener->fixedPriority_ = fixedPriority;
     listener->order_ = nextOrder_++;
-    listeners_.push_back(listener);
+    if (bound)
+        node->boundListeners_.push_back(listener);
 }
 
 void EventDispatcher::addListener(EventListener* listener, Node* node) {
@@ -84,6 +97,7 @@ void EventDispatcher::addListener(EventListener* listener, int fixedPriority) {
 
 void EventDispatcher::unregister(EventListener* listener) {
     listener->registered_ = false;
+    removed_.push_back(listener);
     needsCompact_ = true;
 }
 
@@ -91,14 +105,26 @@ void EventDispatcher::compact() {
     if (dispatching_ > 0 || !needsCompact_)
         return;
     needsCompact_ = false;
+    std::vector<EventListener*> removed;
+    removed.swap(removed_);
     std::vector<EventListener*> gone;
-    std::erase_if(listeners_, [&](EventListener* l) {
-        if (l->registered_)
-            return false;
+    for (EventListener* l : removed) {
+        // Added again since (it keeps its place), or already dropped by an earlier entry.
+        if (l->registered_ || !l->listed_)
+            continue;
         gone.push_back(l);
-        return true;
-    });
-    // Released after the list is consistent: a listener's destruction may run arbitrary code.
+        const std::size_t index = l->index_;
+        listeners_[index] = listeners_.back();
+        listeners_[index]->index_ = index;
+        listeners_.pop_back();
+        l->listed_ = false;
+        if (l->boundToNode_ && l->node_) {
+            auto& own = l->node_->boundListeners_;
+            if (auto it = std::find(own.begin(), own.end(), l); it != own.end())
+                own.erase(it);
+        }
+    }
+    // Released after the lists are consistent: a listener's destruction may run arbitrary code.
     for (EventListener* l : gone)
         l->release();
 }
@@ -113,25 +139,24 @@ void EventDispatcher::removeListener(EventListener* listener) {
 void EventDispatcher::removeListenersOf(const Node* node) {
     if (!node)
         return;
-    for (EventListener* l : listeners_) {
-        if (l->registered_ && l->boundToNode_ && l->node_ == node)
+    for (EventListener* l : node->boundListeners_) {
+        if (l->registered_)
             unregister(l);
     }
     compact();
 }
 
 void EventDispatcher::nodeDestroyed(const Node* node) {
-    bool any = false;
-    for (EventListener* l : listeners_) {
-        if (l->boundToNode_ && l->node_ == node) {
-            l->node_ = nullptr;
-            if (l->registered_)
-                unregister(l);
-            any = true;
-        }
+    if (node->boundListeners_.empty())
+        return;
+    std::vector<EventListener*> bound;
+    bound.swap(const_cast<Node*>(node)->boundListeners_);
+    for (EventListener* l : bound) {
+        l->node_ = nullptr;
+        if (l->registered_)
+            unregister(l);
     }
-    if (any)
-        compact();
+    compact();
 }
 
 std::size_t EventDispatcher::listenerCount() const {
@@ -429,15 +454,19 @@ void EventDispatcher::reset() {
     touches_.clear();
     keysDown_.clear();
     actionsHeld_.clear();
-    for (EventListener* l : listeners_) {
+    std::vector<EventListener*> all;
+    all.swap(listeners_);
+    removed_.clear();
+    for (EventListener* l : all) {
+        if (l->boundToNode_ && l->node_)
+            l->node_->boundListeners_.clear();
         l->registered_ = false;
+        l->listed_ = false;
         l->node_ = nullptr;
     }
-    needsCompact_ = true;
-    const int depth = dispatching_;
-    dispatching_ = 0;
-    compact();
-    dispatching_ = depth;
+    needsCompact_ = false;
+    for (EventListener* l : all)
+        l->release();
 }
 
 }  // namespace engine

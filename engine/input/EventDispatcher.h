@@ -105,7 +105,10 @@ class EventDispatcher {
     template <typename Fn>
     void broadcast(int kind, Fn&& call);
 
-    std::vector<EventListener*> listeners_;  // retained
+    // Retained while listed. Dispatch order comes from each listener's keys, not from this list, so a
+    // removal swaps the last entry into the gap.
+    std::vector<EventListener*> listeners_;
+    std::vector<EventListener*> removed_;  // unregistered, dropped from listeners_ by compact()
     std::map<int, ActiveTouch> touches_;
     // Presses or lets go of `action` through one input (`source` names it); listeners hear the first
     // press and the last release.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "engine/base/RefCounted.h"
@@ -39,6 +40,8 @@ class EventListener : public RefCounted {
     bool registered_ = false;
     bool enabled_ = true;
     std::uint64_t order_ = 0;  // registration order, to keep ties stable
+    std::size_t index_ = 0;    // place in the dispatcher's list while listed_
+    bool listed_ = false;      // in the dispatcher's list (registered, or removed and not yet dropped)
 };
 
 }  // namespace engine

@@ -147,6 +147,10 @@ Window::~Window() {
 }
 
 void Window::swapBuffers() {
+    // Headless, nothing waits for the offscreen surface: without a fence the software driver queues
+    // frame after frame (memory grows without bound) and the frame loop measures only the recording.
+    if (headless_)
+        gl::Finish();
     SDL_GL_SwapWindow(window_);
 }
 

@@ -95,7 +95,7 @@ void Renderer::beginFrame(const ShowAllViewport& viewport, double timeSeconds) {
     projection_[15] = 1.0f;
 }
 
-Quad* Renderer::addQuads(const DrawState& state, std::size_t count) {
+Quad* Renderer::addQuadsSlow(const DrawState& state, std::size_t count) {
     if (count == 0 || state.program == nullptr)
         return nullptr;
     std::size_t first = quadCount_;

@@ -88,7 +88,19 @@ class Renderer {
     void beginFrame(const ShowAllViewport& viewport, double timeSeconds = 0.0);
     void addQuad(const DrawState& state, const Quad& quad);
     // Room for `count` quads drawn with `state`, to be filled in by the caller before the next add.
-    Quad* addQuads(const DrawState& state, std::size_t count);
+    Quad* addQuads(const DrawState& state, std::size_t count) {
+        // The common case inline: one more quad for the open batch, with room in the storage.
+        if (count == 1 && !commands_.empty() && quadCount_ < quads_.size()) {
+            Command& last = commands_.back();
+            if (last.state.texture == state.texture && last.state.program == state.program &&
+                last.state.uniforms == state.uniforms && last.state.blend == state.blend && state.program &&
+                !last.custom) {
+                ++last.quadCount;
+                return &quads_[quadCount_++];
+            }
+        }
+        return addQuadsSlow(state, count);
+    }
     // Runs `command` at this point of the frame when it is rendered. After it the renderer sets its own
     // GL state (program, texture, blend, buffers, viewport) again; stencil and colour-mask state are the
     // command's to manage and persist into the quads that follow.
@@ -127,6 +139,7 @@ class Renderer {
         std::function<void()> custom;  // set for custom commands
     };
 
+    Quad* addQuadsSlow(const DrawState& state, std::size_t count);
     void ensureBuffers();
     void clearFramebuffer();
     void applyState(const DrawState& state);

@@ -6,6 +6,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionRunner.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
@@ -24,10 +25,7 @@ unsigned char multiplyChannel(unsigned char a, unsigned char b) {
 Node::Node() = default;
 
 Node* Node::create() {
-    Node* node = new (std::nothrow) Node();
-    if (node)
-        node->releaseLater();
-    return node;
+    return finishCreate(new (std::nothrow) Node());
 }
 
 Node::~Node() {
@@ -172,6 +170,8 @@ void Node::setUserObject(RefCounted* object) {
 // --- geometry ------------------------------------------------------------------------------------
 
 void Node::setPosition(Point position) {
+    if (position.x == position_.x && position.y == position_.y)
+        return;
     position_ = position;
     transformDirty_ = true;
 }
@@ -202,6 +202,8 @@ void Node::setScaleY(float scale) {
 }
 
 void Node::setRotation(float degrees) {
+    if (degrees == rotation_)
+        return;
     rotation_ = degrees;
     transformDirty_ = true;
 }
@@ -219,9 +221,15 @@ void Node::setPositionIsLowerLeft(bool value) {
 
 Transform2D Node::computeLocalTransform() const {
     const Point anchor = anchorPointInPoints();
-    const float radians = degreesToRadians(rotation_);
-    const float cs = std::cos(radians);
-    const float sn = std::sin(radians);
+    // Sine and cosine only when the rotation changed since they were last taken.
+    if (rotation_ != trigDegrees_) {
+        const float radians = degreesToRadians(rotation_);
+        cos_ = std::cos(radians);
+        sin_ = std::sin(radians);
+        trigDegrees_ = rotation_;
+    }
+    const float cs = cos_;
+    const float sn = sin_;
     // Rotation is clockwise-positive with y up: (x, y) -> (x cos + y sin, -x sin + y cos).
     Transform2D rs{cs * scaleX_, -sn * scaleX_, sn * scaleY_, cs * scaleY_, 0.0f, 0.0f};
     if (skewX_ != 0.0f || skewY_ != 0.0f) {
@@ -229,10 +237,11 @@ Transform2D Node::computeLocalTransform() const {
             1.0f, std::tan(degreesToRadians(-skewY_)), std::tan(degreesToRadians(skewX_)), 1.0f, 0, 0};
         rs = rs * skew;
     }
-    Point pivot = positionIsLowerLeft_ ? position_ + anchor : position_;
-    Transform2D t =
-        Transform2D::translation(pivot.x, pivot.y) * rs * Transform2D::translation(-anchor.x, -anchor.y);
-    return t;
+    const Point pivot = positionIsLowerLeft_ ? position_ + anchor : position_;
+    // translation(pivot) * rs * translation(-anchor), written out (the same arithmetic).
+    rs.tx = rs.a * -anchor.x + rs.c * -anchor.y + pivot.x;
+    rs.ty = rs.b * -anchor.x + rs.d * -anchor.y + pivot.y;
+    return rs;
 }
 
 const Transform2D& Node::localTransform() const {
@@ -310,11 +319,12 @@ unsigned char Node::displayedOpacity() const {
 
 void Node::updateDisplayed(Color parentColor, unsigned char parentOpacity) {
     Color c = color_;
-    if (cascadeColor_) {
+    if (cascadeColor_ && !(parentColor.r == 255 && parentColor.g == 255 && parentColor.b == 255)) {
         c = {multiplyChannel(c.r, parentColor.r), multiplyChannel(c.g, parentColor.g),
              multiplyChannel(c.b, parentColor.b), 255};
     }
-    unsigned char o = cascadeOpacity_ ? multiplyChannel(opacity_, parentOpacity) : opacity_;
+    unsigned char o =
+        cascadeOpacity_ && parentOpacity != 255 ? multiplyChannel(opacity_, parentOpacity) : opacity_;
     if (c == displayedColor_ && o == displayedOpacity_)
         return;
     displayedColor_ = c;
@@ -450,7 +460,8 @@ void Node::visit(Renderer& renderer, const Transform2D& parentWorld, Color paren
         return;
     updateDisplayed(parentColor, parentOpacity);
     const Transform2D world = parentWorld * localTransform();
-    sortChildren();
+    if (childrenNeedSort_)
+        sortChildren();
     std::size_t i = 0;
     for (; i < children_.size() && children_[i]->zOrder_ < 0; ++i) {
         children_[i]->visit(renderer, world, displayedColor_, displayedOpacity_);

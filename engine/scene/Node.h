@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -10,7 +11,11 @@
 namespace engine {
 
 class Action;
+class ActionRunner;
+class EventDispatcher;
+class EventListener;
 class Renderer;
+class Scheduler;
 class Scene;
 
 // A node of the scene graph.
@@ -190,6 +195,10 @@ class Node : public RefCounted {
     void markTransformDirty() { transformDirty_ = true; }
 
   private:
+    friend class ActionRunner;
+    friend class EventDispatcher;
+    friend class Scheduler;
+
     void insertChild(Node* child, int zOrder);
     void detachChild(Node* child, std::size_t index, bool cleanup);
     void updateDisplayed(Color parentColor, unsigned char parentOpacity);
@@ -210,6 +219,9 @@ class Node : public RefCounted {
     bool positionIsLowerLeft_ = false;
     mutable Transform2D localTransform_;
     mutable bool transformDirty_ = true;
+    // Cosine and sine of trigDegrees_, the rotation they were last taken for.
+    mutable float trigDegrees_ = 0.0f;
+    mutable float cos_ = 1.0f, sin_ = 0.0f;
 
     bool visible_ = true;
     int zOrder_ = 0;
@@ -223,6 +235,14 @@ class Node : public RefCounted {
 
     bool paused_ = false;
     bool running_ = false;
+
+    // What the engine's registries hold for this node, kept here so that removing the node costs what it
+    // holds rather than a walk over everything registered: its running actions (runner slots, in run
+    // order), its timed callbacks and per-frame update (scheduler slots) and its bound listeners.
+    std::vector<std::uint32_t> actionSlots_;
+    std::vector<std::uint32_t> timerSlots_;
+    std::int32_t updateSlot_ = -1;
+    std::vector<EventListener*> boundListeners_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/ProgramCache.h"
@@ -29,15 +30,7 @@ bool Sprite::init() {
 }
 
 Sprite* Sprite::create() {
-    auto* sprite = new (std::nothrow) Sprite();
-    if (!sprite)
-        return nullptr;
-    if (!sprite->init()) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->releaseLater();
-    return sprite;
+    return finishCreate(new (std::nothrow) Sprite(), [](Sprite* sprite) { return sprite->init(); });
 }
 
 Sprite* Sprite::createWithFrame(SpriteFrame* frame) {
@@ -84,7 +77,13 @@ Sprite* Sprite::createWithFrameName(const std::string& frameName) {
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
     assignRetained(frame_, frame);
+    cornersValid_ = false;
     setContentSize(frame_ ? frame_->originalSize() : Size{});
+}
+
+void Sprite::setContentSize(Size size) {
+    cornersValid_ = false;
+    Node::setContentSize(size);
 }
 
 void Sprite::setTexture(Texture* texture) {
@@ -125,6 +124,39 @@ bool Sprite::setShaderFile(const std::string& fragmentShaderFile) {
     return true;
 }
 
+void Sprite::computeCorners() {
+    const Texture* texture = frame_->texture();
+    // The trimmed rectangle inside the untrimmed content: centred, moved by the offset.
+    const Rect rect = frame_->rect();
+    const Size content = contentSize();
+    Corners& k = corners_;
+    k.x0 = (content.width - rect.size.width) * 0.5f + frame_->offset().x;
+    k.y0 = (content.height - rect.size.height) * 0.5f + frame_->offset().y;
+    k.x1 = k.x0 + rect.size.width;
+    k.y1 = k.y0 + rect.size.height;
+    if (flippedX_) {
+        float m0 = content.width - k.x1, m1 = content.width - k.x0;
+        k.x0 = m0;
+        k.x1 = m1;
+    }
+    if (flippedY_) {
+        float m0 = content.height - k.y1, m1 = content.height - k.y0;
+        k.y0 = m0;
+        k.y1 = m1;
+    }
+    const float tw = static_cast<float>(texture->pixelWidth());
+    const float th = static_cast<float>(texture->pixelHeight());
+    k.uLeft = rect.minX() / tw;
+    k.uRight = rect.maxX() / tw;
+    k.vTop = rect.minY() / th;  // texture rows run top to bottom
+    k.vBottom = rect.maxY() / th;
+    if (flippedX_)
+        std::swap(k.uLeft, k.uRight);
+    if (flippedY_)
+        std::swap(k.vTop, k.vBottom);
+    cornersValid_ = true;
+}
+
 void Sprite::draw(Renderer& renderer, const Transform2D& world) {
     if (!frame_)
         return;
@@ -132,41 +164,21 @@ void Sprite::draw(Renderer& renderer, const Transform2D& world) {
     GLProgram* drawProgram = program();
     if (!drawProgram || texture->pixelWidth() <= 0 || texture->pixelHeight() <= 0)
         return;
-
-    // The trimmed rectangle inside the untrimmed content: centred, moved by the offset.
-    const Rect rect = frame_->rect();
-    const Size content = contentSize();
-    float x0 = (content.width - rect.size.width) * 0.5f + frame_->offset().x;
-    float y0 = (content.height - rect.size.height) * 0.5f + frame_->offset().y;
-    float x1 = x0 + rect.size.width;
-    float y1 = y0 + rect.size.height;
-    if (flippedX_) {
-        float m0 = content.width - x1, m1 = content.width - x0;
-        x0 = m0;
-        x1 = m1;
-    }
-    if (flippedY_) {
-        float m0 = content.height - y1, m1 = content.height - y0;
-        y0 = m0;
-        y1 = m1;
-    }
-    const float tw = static_cast<float>(texture->pixelWidth());
-    const float th = static_cast<float>(texture->pixelHeight());
-    float uLeft = rect.minX() / tw, uRight = rect.maxX() / tw;
-    float vTop = rect.minY() / th, vBottom = rect.maxY() / th;  // texture rows run top to bottom
-    if (flippedX_)
-        std::swap(uLeft, uRight);
-    if (flippedY_)
-        std::swap(vTop, vBottom);
+    if (!cornersValid_)
+        computeCorners();
+    const Corners& k = corners_;
 
     const Color c = displayedColor();
-    const unsigned a = displayedOpacity();
-    const auto r = static_cast<std::uint8_t>((c.r * a + 127) / 255);
-    const auto g = static_cast<std::uint8_t>((c.g * a + 127) / 255);
-    const auto b = static_cast<std::uint8_t>((c.b * a + 127) / 255);
+    const unsigned char a = displayedOpacity();
+    if (!(c == tintFor_) || a != tintOpacityFor_) {
+        tint_ = premultipliedColor(c, a);
+        tintFor_ = c;
+        tintOpacityFor_ = a;
+    }
+    const Color tint = tint_;
 
     // World corners (world.apply inlined: this runs for every sprite every frame).
-    const float px[4] = {x0, x1, x0, x1}, py[4] = {y0, y0, y1, y1};
+    const float px[4] = {k.x0, k.x1, k.x0, k.x1}, py[4] = {k.y0, k.y0, k.y1, k.y1};
     float wx[4], wy[4];
     for (int i = 0; i < 4; ++i) {
         wx[i] = world.a * px[i] + world.c * py[i] + world.tx;
@@ -188,7 +200,8 @@ void Sprite::draw(Renderer& renderer, const Transform2D& world) {
     Quad* quad = renderer.addQuads(state, 1);
     if (!quad)
         return;
-    const float us[4] = {uLeft, uRight, uLeft, uRight}, vs[4] = {vBottom, vBottom, vTop, vTop};
+    const float us[4] = {k.uLeft, k.uRight, k.uLeft, k.uRight};
+    const float vs[4] = {k.vBottom, k.vBottom, k.vTop, k.vTop};
     Vertex* corners[4] = {&quad->bottomLeft, &quad->bottomRight, &quad->topLeft, &quad->topRight};
     for (int i = 0; i < 4; ++i) {
         Vertex& v = *corners[i];
@@ -196,10 +209,10 @@ void Sprite::draw(Renderer& renderer, const Transform2D& world) {
         v.y = wy[i];
         v.u = us[i];
         v.v = vs[i];
-        v.r = r;
-        v.g = g;
-        v.b = b;
-        v.a = static_cast<std::uint8_t>(a);
+        v.r = tint.r;
+        v.g = tint.g;
+        v.b = tint.b;
+        v.a = tint.a;
     }
 }
 

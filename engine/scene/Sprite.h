@@ -48,9 +48,15 @@ class Sprite : public Node {
     [[nodiscard]] Rect textureRect() const;
 
     // Mirrors the picture left-right (or top-bottom) inside the content size, around its centre.
-    void setFlippedX(bool flipped) { flippedX_ = flipped; }
+    void setFlippedX(bool flipped) {
+        flippedX_ = flipped;
+        cornersValid_ = false;
+    }
     [[nodiscard]] bool isFlippedX() const { return flippedX_; }
-    void setFlippedY(bool flipped) { flippedY_ = flipped; }
+    void setFlippedY(bool flipped) {
+        flippedY_ = flipped;
+        cornersValid_ = false;
+    }
     [[nodiscard]] bool isFlippedY() const { return flippedY_; }
 
     void setBlendFunc(BlendFunc blend) { blend_ = blend; }
@@ -72,6 +78,7 @@ class Sprite : public Node {
     [[nodiscard]] const UniformSet& uniforms() const { return uniforms_; }
     UniformSet& uniforms() { return uniforms_; }
 
+    void setContentSize(Size size) override;
     void draw(Renderer& renderer, const Transform2D& world) override;
 
   protected:
@@ -79,7 +86,21 @@ class Sprite : public Node {
     bool init();
 
   private:
+    // The picture's rectangle in node space and its texture coordinates, as drawn; worked out again only
+    // when the frame, the flips or the content size change.
+    struct Corners {
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        float uLeft = 0, uRight = 0, vTop = 0, vBottom = 0;
+    };
+    void computeCorners();
+
     SpriteFrame* frame_ = nullptr;
+    Corners corners_;
+    bool cornersValid_ = false;
+    // The premultiplied vertex colour, for the displayed colour and opacity it was made from.
+    Color tint_ = Color::white();
+    Color tintFor_ = Color::white();
+    unsigned char tintOpacityFor_ = 255;
     GLProgram* program_ = nullptr;  // null: the standard textured program
     BlendFunc blend_ = BlendFunc::normal();
     UniformSet uniforms_;

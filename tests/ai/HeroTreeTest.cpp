@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 #include <map>
 #include <string>
@@ -362,6 +363,27 @@ TEST_F(HeroTreeTest, CompanionInReachCastsNowAndThenAndOtherwiseAttacksTowardThe
     EXPECT_EQ(companion->attacks, attacks) << "nothing while a skill is under way";
     EXPECT_TRUE(out.events.empty());
     companion->removeFromParent();
+}
+
+TEST_F(HeroTreeTest, CompanionBackWithinFollowRangeRunsOnUntilItsRunEnds) {
+    ChainHero* main = leader({1000.0f, 128.0f});
+    ChainHero* companion = makeChainHero(0, {600.0f, 128.0f});
+    step({main, companion});
+    ASSERT_EQ(activeLeaf(companion), "跟随");
+    const float speed = companion->getVelocity().x;
+    ASSERT_GT(speed, 0.0f);
+
+    companion->setPositionX(750.0f);  // 250 from the leader: no branch of the companion matches
+    const float x = companion->position().x;
+    step({main, companion});
+    EXPECT_EQ(activeLeaf(companion), "跟随") << "not ticked, still entered";
+    EXPECT_FLOAT_EQ(companion->position().x, x + speed) << "keeps the velocity of the last tick";
+    for (int i = 0; i < 600 && companion->getBodyState() == GameEnum::Run; ++i)
+        step({main, companion});
+    step({main, companion});
+    EXPECT_EQ(activeLeaf(companion), "待机") << "its run over, it stands";
+    EXPECT_EQ(companion->getVelocity(), (Point{0.0f, 0.0f}));
+    EXPECT_LT(std::fabs(companion->position().x - 1000.0f), 300.0f);
 }
 
 TEST_F(HeroTreeTest, SwitchingTheControlledHeroSwitchesBranches) {

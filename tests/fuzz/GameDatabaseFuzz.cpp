@@ -12,6 +12,7 @@
 #include "Classes/GameBLL/EnemyModelBLL.h"
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameBLL/HeroModelBLL.h"
+#include "Classes/GameBLL/LevelModelBLL.h"
 #include "Classes/GameBLL/PlayerBLL.h"
 #include "Classes/GameBLL/PlayerModelBLL.h"
 #include "Classes/GameBLL/RecordCheck.h"
@@ -93,6 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
     (void)loaded<DayRewardModelBLL>();
+    (void)loaded<LevelModelBLL>();
     if (ActionFileModelBLL* actions = loaded<ActionFileModelBLL>()) {
         for (int id = 0; id <= ActionFileModelBLL::getModelSize() + 1; ++id) {
             if (const ActionFileModel* record = actions->getActionFile(id))

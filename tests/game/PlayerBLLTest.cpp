@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <string>
+
 #include "Classes/GameBLL/PlayerBLL.h"
 #include "support/TempDatabase.h"
 
@@ -92,6 +95,34 @@ TEST_F(PlayerBLLTest, SettingASetBitOrClearingAClearOneLeavesTheFileUnchanged) {
     player->setBuyHero(0);
     player->setUnSelectHero(2);
     EXPECT_EQ(readDatabase(), bytes_);
+}
+
+TEST_F(PlayerBLLTest, AFailedSaveIsReportedToTheCallerAndKeepsTheOldFile) {
+    PlayerBLL* player = PlayerBLL::create();
+    for (const char* stage : {"open", "write", "sync", "rename"}) {
+        SCOPED_TRACE(stage);
+        files().setWriteFaultHook([stage](const std::string& s, const std::string&) { return s != stage; });
+        EXPECT_FALSE(player->addGold(25));
+        EXPECT_FALSE(player->setBuyHero(3));
+        EXPECT_FALSE(player->setOpenLevelID(9, true));
+        files().setWriteFaultHook({});
+        EXPECT_EQ(readDatabase(), bytes_);
+        EXPECT_EQ(player->getPlayerGold(), 500);
+        EXPECT_TRUE(strayFiles().empty());
+    }
+    EXPECT_GE(logLinesContaining("PlayerModelBLL: not saved"), 12);
+
+    // Without a database nothing is written, and the caller hears of it.
+    std::filesystem::remove(databasePath());
+    EXPECT_FALSE(player->addGold(25));
+    EXPECT_FALSE(std::filesystem::exists(databasePath()));
+
+    // A save that works says so; a change with nothing to change too, without writing.
+    writeDatabase(bytes_);
+    EXPECT_TRUE(player->addGold(25));
+    EXPECT_EQ(stored().gold, 525);
+    EXPECT_TRUE(player->setOpenLevelID(1, false));
+    EXPECT_EQ(stored().openLevel, 5);
 }
 
 TEST_F(PlayerBLLTest, HeroIndexOutsideTheTableReportsAndDoesNothing) {

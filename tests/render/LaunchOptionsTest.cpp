@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -115,6 +116,29 @@ TEST(CommandLine, HelpAndVersion) {
         const std::string rest = help.out.substr(at + std::string(line).size(), help.out.find('\n', at) - at);
         EXPECT_NE(rest.find_first_not_of(' '), std::string::npos) << line << " has no description";
     }
+}
+
+// docs/building.md's table of options is the --help list, row for row.
+TEST(CommandLine, TheDocumentedOptionsAreTheHelpList) {
+    const Outcome help = runQuarrion("--help");
+    std::vector<std::string> fromHelp;
+    std::istringstream lines(help.out);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("  -", 0) != 0)
+            continue;
+        const auto gap = line.find("  ", 2);
+        const auto text = line.find_first_not_of(' ', gap);
+        ASSERT_NE(text, std::string::npos) << line;
+        fromHelp.push_back("| `" + line.substr(2, gap - 2) + "` | " + line.substr(text) + " |");
+    }
+    std::ifstream in(std::string(QUARRION_TEST_DATA_DIR) + "/../../docs/building.md");
+    std::vector<std::string> fromDocs;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind("| `-", 0) == 0)
+            fromDocs.push_back(line);
+    }
+    EXPECT_GT(fromHelp.size(), 10u);
+    EXPECT_EQ(fromDocs, fromHelp);
 }
 
 TEST(CommandLine, MissingScreenshotFolderFailsBeforeTheFirstFrame) {
