@@ -230,6 +230,8 @@ TEST_F(HeroClassesTest, HitFrameEventsHandTheVolumeOnWithTheirFlag) {
     EXPECT_TRUE(hero->volumes[0]->getIsHitDown());
     EXPECT_FALSE(hero->volumes[1]->getIsHitDown());
     EXPECT_FLOAT_EQ(hero->volumes[0]->getRepelPower(), 25.0f);
+    // Each volume retains its attacker, the hero that holds the volumes: break the cycle.
+    hero->volumes.clear();
 }
 
 TEST_F(HeroClassesTest, KnightSkillAHealsUpToTheMaximumAndStrikesNobody) {
