@@ -49,7 +49,7 @@ void addModes(engine::CommandLine& line, Modes& m) {
                   ->type_name("LEVEL");
     modes.push_back(m.arena);
     m.heroes =
-        app.add_option("--heroes", m.arenaHeroes, "With --arena: the heroes, one or two indices 0..4 (0,2)")
+        app.add_option("--heroes", m.arenaHeroes, "With --arena: the heroes, one or two indices 0..3 (0,2)")
             ->type_name("LIST");
     line.needs(m.heroes, m.arena);
 

@@ -114,6 +114,21 @@ const char* GameBLL::stateName() const {
     return "none";
 }
 
+const std::vector<engine::Retained<HeroBase>>& GameBLL::copyHeroesForUpdate() {
+    heroesForUpdate_.assign(heroes_.begin(), heroes_.end());
+    return heroesForUpdate_;
+}
+
+const std::vector<engine::Retained<EnemyBase>>& GameBLL::copyEnemiesForUpdate() {
+    enemiesForUpdate_.assign(enemies_.begin(), enemies_.end());
+    return enemiesForUpdate_;
+}
+
+void GameBLL::releaseUpdateCopies() {
+    heroesForUpdate_.clear();
+    enemiesForUpdate_.clear();
+}
+
 engine::Scene* GameBLL::createGame(const LevelModel* level) {
     if (!level) {
         ENGINE_LOG_ERROR("battle", "GameBLL::createGame: no level record; no battle built");
@@ -194,9 +209,11 @@ HeroBase* GameBLL::makeHero(int index) {
         case 3:
             hero = HeroKnight::create();
             break;
-        default:
-            ENGINE_LOG_WARN("battle", "GameBLL: hero index %d has no class; no hero made", index);
-            return nullptr;
+        default:  // record 4 has no class: the class-less base hero, whose blows strike nothing
+            hero = HeroBase::create();
+            if (hero)
+                hero->setSkills(skills->getHeroSkills(index));
+            break;
     }
     if (!hero)
         return nullptr;

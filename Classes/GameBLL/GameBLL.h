@@ -111,6 +111,11 @@ class GameBLL : public engine::RefCounted, public IUIControl {
     }
     // Whether this battle's victory has been paid.
     [[nodiscard]] bool isVictoryPaid() const { return victoryPaid_; }
+    // The running state's copies of the two lists for one frame's updates, in buffers kept from frame to
+    // frame; releaseUpdateCopies() lets go of the actors (keeping the buffers' room).
+    [[nodiscard]] const std::vector<engine::Retained<HeroBase>>& copyHeroesForUpdate();
+    [[nodiscard]] const std::vector<engine::Retained<EnemyBase>>& copyEnemiesForUpdate();
+    void releaseUpdateCopies();
     // Name of the current state ("ready", "run", "pause", "finish", "global" or "none"), for dumps.
     [[nodiscard]] const char* stateName() const;
 
@@ -135,6 +140,8 @@ class GameBLL : public engine::RefCounted, public IUIControl {
     HeroBase* mainHero_ = nullptr;     // element 0 of heroes_ once a battle runs
     std::vector<engine::Retained<EnemyBase>> enemies_;
     std::vector<engine::Retained<HeroBase>> heroes_;
+    std::vector<engine::Retained<EnemyBase>> enemiesForUpdate_;
+    std::vector<engine::Retained<HeroBase>> heroesForUpdate_;
     std::vector<int> pickedWeaponIndices_;
     int battleExp_ = 0;
     int battleGold_ = 0;

@@ -230,6 +230,7 @@ TEST_F(HeroClassesTest, HitFrameEventsHandTheVolumeOnWithTheirFlag) {
     EXPECT_TRUE(hero->volumes[0]->getIsHitDown());
     EXPECT_FALSE(hero->volumes[1]->getIsHitDown());
     EXPECT_FLOAT_EQ(hero->volumes[0]->getRepelPower(), 25.0f);
+    hero->volumes.clear();  // each volume retains its attacker: let go of the cycle
 }
 
 TEST_F(HeroClassesTest, KnightSkillAHealsUpToTheMaximumAndStrikesNobody) {

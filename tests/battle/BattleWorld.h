@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "Classes/GameBLL/GameBLL.h"
-#include "Classes/GameControls.h"
 #include "Classes/GameBLL/GameState.h"
 #include "Classes/GameBLL/LevelBLL.h"
 #include "Classes/GameBLL/LevelModelBLL.h"
 #include "Classes/GameBLL/PlayerBLL.h"
+#include "Classes/GameControls.h"
 #include "Classes/UI/GameLayer.h"
 #include "Classes/UI/GameUILayer.h"
 #include "actors/ActorWorld.h"

@@ -219,8 +219,8 @@ TEST_F(LaunchTest, RelativeXdgDataHomeIsIgnored) {
     EXPECT_EQ(readFile(dataDir_ + "/.local/share/quarrion/0.2/data.apm"), factory_);
     EXPECT_FALSE(fs::exists(dataDir_ + "/relative"));
     EXPECT_TRUE(fs::exists(dataDir_ + "/config/quarrion/controls.txt"));
-    EXPECT_EQ(fs::status(dataDir_ + "/.local/share/quarrion").permissions() & fs::perms::all,
-              fs::perms::owner_all);
+    for (const char* folder : {"/.local/share/quarrion", "/.local/share/quarrion/0.2", "/config/quarrion"})
+        EXPECT_EQ(fs::status(dataDir_ + folder).permissions() & fs::perms::all, fs::perms::owner_all) << folder;
 }
 
 TEST_F(LaunchTest, ResetProgressAsksFirstAndKeepsABackup) {

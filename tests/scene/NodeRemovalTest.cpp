@@ -212,4 +212,28 @@ TEST(ActionRunnerOrder, AddedInAStepRunNextFrameAndStoppingKeepsTheOrder) {
     SceneRunner::instance().end();
 }
 
+// A node outside any tree is kept only by its running actions: stopping them frees it, and the stop
+// of its last action is the last thing that touches it.
+TEST(ActionRunnerOrder, ANodeKeptOnlyByItsActionsIsFreedWhenTheyStop) {
+    ReleasePool::instance().drain();
+    const std::int64_t baseline = RefCounted::liveObjects();
+    std::vector<std::string> log;
+    for (bool byTag : {false, true}) {
+        Node* loose = Node::create();
+        LoggingAction* first = LoggingAction::create(log, "first");
+        first->setTag(7);
+        loose->runAction(first);
+        LoggingAction* second = LoggingAction::create(log, "second");
+        second->setTag(7);
+        loose->runAction(second);
+        ReleasePool::instance().drain();
+        ASSERT_EQ(RefCounted::liveObjects(), baseline + 3);
+        if (byTag)
+            loose->stopAllActionsByTag(7);
+        else
+            loose->stopAllActions();
+        EXPECT_EQ(RefCounted::liveObjects(), baseline) << (byTag ? "by tag" : "all");
+    }
+}
+
 }  // namespace
