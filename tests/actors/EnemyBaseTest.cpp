@@ -182,6 +182,7 @@ TEST_F(EnemyBaseTest, OnlyPlainEnemiesReelTheSecondWayAboutHalfTheTime) {
 TEST_F(EnemyBaseTest, WithoutASecondHurtMovementTheFirstPlays) {
     EditableEnemy* enemy = without(0, &ActionFileModel::hurtMove2);
     for (int i = 0; i < 20; ++i) {
+        enemy->idleAnimate();
         enemy->beAttack(blow(0));
         ASSERT_EQ(enemy->getBodyState(), GameEnum::Hurt);
         ASSERT_EQ(playing(enemy), "hurt_1");
