@@ -6,6 +6,7 @@
 #include "Classes/AI/EnemyAI.h"
 #include "Classes/AI/YvBevTreeNode.h"
 #include "Classes/GameObject/AttackObject.h"
+#include "Classes/GameStateProviders.h"
 #include "actors/ActorWorld.h"
 
 namespace {
@@ -123,6 +124,10 @@ TEST_F(EnemyTreeTest, TargetLeavingDuringTheWaitIsChasedInTheSameFrame) {
     HeroBase* hero = heroAt(560.0f);
     EnemyBase* enemy = makeEnemy(0, 1, {500.0f, 128.0f});
     ASSERT_TRUE(stepUntilLeaf(enemy, "前待", 1.0f));
+    const nlohmann::json dumped = GameStateProviders::battle()["enemies"][0];
+    EXPECT_EQ(dumped["kind"], 0);
+    EXPECT_EQ(dumped["index"], 0);
+    EXPECT_EQ(dumped["leaf"], "前待") << "the battle dump names the running leaf";
     hero->setPosition(1200.0f, 128.0f);
     enemy->update(kFrame);
     EXPECT_STREQ(enemy->runningLeafName(), "追逐英雄");
