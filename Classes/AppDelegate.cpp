@@ -1,5 +1,7 @@
 #include "Classes/AppDelegate.h"
 
+#include <cstdio>
+
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameControls.h"
 #include "Classes/GameStateProviders.h"
@@ -9,6 +11,8 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Label.h"
+#include "engine/testing/StateProviders.h"
 
 namespace {
 
@@ -19,6 +23,43 @@ std::string resourcePath(const std::string& name) {
 }
 
 }  // namespace
+
+bool AppDelegate::resourcesPresent() {
+    // The factory database and the default font stand for the generated resources as a whole.
+    const engine::FileSystem& files = engine::FileSystem::instance();
+    std::string missing;
+    for (const char* name : {GameDatabase::kFactoryResource, engine::Label::kDefaultFont}) {
+        const std::string found = files.fullPathFor(name);
+        std::FILE* f = found.empty() ? nullptr : std::fopen(found.c_str(), "rb");
+        if (f) {
+            std::fclose(f);
+            continue;
+        }
+        missing += std::string(missing.empty() ? "" : ", ") + name;
+    }
+    if (missing.empty())
+        return true;
+    std::string looked;
+    for (const std::string& dir : files.searchPaths())
+        looked += (looked.empty() ? "" : ", ") + dir;
+    ENGINE_LOG_ERROR("app",
+                     "the game's resources are missing or unreadable (%s), looked in %s; build them "
+                     "(cmake --build BUILD_DIR) and start the game from its build or install folder",
+                     missing.c_str(), looked.c_str());
+    return false;
+}
+
+void AppDelegate::showUnsavedNotice() {
+    engine::Label* notice = engine::Label::create(kUnsavedNotice, 22.0f);
+    if (!notice)
+        return;
+    notice->setName("notice_unsaved");
+    notice->setAnchorPoint({1.0f, 1.0f});
+    notice->setPosition({1270.0f, 712.0f});
+    notice->setColor(engine::Color{255, 220, 120, 255});
+    notice->enableOutline(engine::Color{0, 0, 0, 255}, 2);
+    setOverlay(notice);
+}
 
 void AppDelegate::configureContext(engine::ContextAttributes& attributes) {
     attributes.redBits = 8;
@@ -35,16 +76,37 @@ bool AppDelegate::prepare() {
     runner.setDesignResolution({1280.0f, 720.0f}, engine::ResolutionPolicy::ShowAll);
     runner.setShowStatistics(false);
     runner.setFrameInterval(1.0f / 60.0f);
-    engine::FileSystem::instance().addResourceFolder("res", "quarrion");
+    engine::FileSystem::instance().addResourceFolder("res");
     engine::TextureCache::instance().setPathResolver(resourcePath);
     engine::ProgramCache::instance().setPathResolver(resourcePath);
 
-    GameDatabase::removeStaleTemporaries();
-    // A missing factory copy or a failed write is logged; the first screen then shows an empty purse. A
-    // factory copy with damaged records is a broken build: the game does not start.
-    if (GameDatabase::installFactoryCopy() == GameDatabase::Bootstrap::FactoryDamaged)
+    if (!resourcesPresent())
         return false;
+    engine::FileSystem& files = engine::FileSystem::instance();
+    // Without a usable save folder the game still runs, on the factory progress held in memory, and says
+    // on screen that nothing is saved (the folder's problem was logged once when it was checked).
+    bool saving = files.isWritable();
+    if (saving) {
+        GameDatabase::removeStaleTemporaries();
+        // A factory copy with damaged records is a broken build: the game does not start.
+        const GameDatabase::Bootstrap bootstrap = GameDatabase::installFactoryCopy();
+        if (bootstrap == GameDatabase::Bootstrap::FactoryDamaged)
+            return false;
+        if (bootstrap == GameDatabase::Bootstrap::WriteFailed) {
+            ENGINE_LOG_ERROR("app", "the progress cannot be written to %s; progress is kept in memory only",
+                             GameDatabase::path().c_str());
+            saving = false;
+        }
+    }
+    if (!saving) {
+        if (!GameDatabase::useMemoryCopy())
+            return false;
+        showUnsavedNotice();
+    }
     GameStateProviders::registerAll();
+    engine::StateProviders::instance().add("progress", [] {
+        return nlohmann::json{{"saved", !GameDatabase::isInMemory()}};
+    });
     GameControls::install();
     return true;
 }

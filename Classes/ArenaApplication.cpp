@@ -67,9 +67,9 @@ std::optional<ArenaApplication::Settings> ArenaApplication::takeArguments(std::v
             const std::size_t comma = heroes->find(',', start);
             const std::string item =
                 heroes->substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-            const std::optional<int> index = parseNumber(item, 0, 4);
+            const std::optional<int> index = parseNumber(item, 0, 3);
             if (!index) {
-                error = "--heroes: expected one or two hero indices 0..4 separated by a comma, not '" +
+                error = "--heroes: expected one or two hero indices 0..3 separated by a comma, not '" +
                         *heroes + "'";
                 return std::nullopt;
             }

@@ -7,9 +7,9 @@
 #include "Classes/AppDelegate.h"
 
 // `quarrion --arena LEVEL [--heroes 0,2]`: straight into the battle of level LEVEL (1..50) with the given
-// hero indices (0..4, one or two, the first is the main hero; default 0), built through
-// GameBLL::createGame as the loading scene does. Without --data-dir it plays on a scratch copy of the
-// factory save, removed at the end, so the player's progress is never touched (docs/arena.md).
+// hero indices (0..3: brawler, archer, assassin, knight; one or two, the first is the main hero; default
+// 0), built through GameBLL::createGame as the loading scene does. Without --data-dir it plays on a scratch
+// copy of the factory save, removed at the end, so the player's progress is never touched (docs/arena.md).
 class ArenaApplication : public AppDelegate {
   public:
     struct Settings {

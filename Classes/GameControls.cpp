@@ -47,8 +47,12 @@ std::vector<engine::ActionBinding> defaults() {
 void install() {
     engine::InputBindings& bindings = engine::InputBindings::instance();
     bindings.setDefaults(defaults());
-    const std::string folder = engine::FileSystem::instance().configPath();
-    bindings.loadFile(folder.empty() ? std::string{} : folder + "controls.txt");
+    const engine::FileSystem& files = engine::FileSystem::instance();
+    const std::string folder = files.configPath();
+    // In a save folder that cannot be used (reported once already) the file is read if it is there, but
+    // not written.
+    const bool writable = folder != files.writablePath() || files.isWritable();
+    bindings.loadFile(folder.empty() ? std::string{} : folder + "controls.txt", writable);
 }
 
 }  // namespace GameControls

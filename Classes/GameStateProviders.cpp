@@ -68,7 +68,10 @@ nlohmann::json GameStateProviders::battle() {
     nlohmann::json enemies = nlohmann::json::array();
     for (const auto& enemy : battle->getEnemies())
         enemies.push_back({
-            {"index", enemy->getEnemyModel()->id - 1},
+            {"id", enemy->getEnemyModel()->id},
+            {"kind", enemy->getEnemyModel()->kind},
+            {"index", enemy->getRecordIndex()},
+            {"leaf", enemy->runningLeafName()},
             {"x", enemy->position().x},
             {"y", enemy->position().y},
             {"bodyState", static_cast<int>(enemy->getBodyState())},

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/armature/Armature.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 
 YvArmSpeedAction* YvArmSpeedAction::create(float durationSeconds, float targetSpeed) {
@@ -13,10 +14,7 @@ YvArmSpeedAction* YvArmSpeedAction::create(float durationSeconds, float targetSp
         ENGINE_LOG_ERROR("actions", "YvArmSpeedAction::create: speed %g is not a speed", targetSpeed);
         return nullptr;
     }
-    auto* action = new (std::nothrow) YvArmSpeedAction(durationSeconds, targetSpeed);
-    if (action)
-        action->releaseLater();
-    return action;
+    return engine::finishCreate(new (std::nothrow) YvArmSpeedAction(durationSeconds, targetSpeed));
 }
 
 void YvArmSpeedAction::start(engine::Node* target) {

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/scene/BitmapFontLabel.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Node.h"
@@ -11,10 +12,7 @@
 YvDynamicLabel* YvDynamicLabel::create(float durationSeconds, int from, int to) {
     if (!checkDuration("YvDynamicLabel::create", durationSeconds))
         return nullptr;
-    auto* action = new (std::nothrow) YvDynamicLabel(durationSeconds, from, to);
-    if (action)
-        action->releaseLater();
-    return action;
+    return engine::finishCreate(new (std::nothrow) YvDynamicLabel(durationSeconds, from, to));
 }
 
 void YvDynamicLabel::update(float fraction) {

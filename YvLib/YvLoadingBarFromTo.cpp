@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/actions/ProgressTarget.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
@@ -14,10 +15,8 @@ YvLoadingBarFromTo* YvLoadingBarFromTo::create(float durationSeconds, float from
         ENGINE_LOG_ERROR("actions", "YvLoadingBarFromTo::create: percentage is not finite");
         return nullptr;
     }
-    auto* action = new (std::nothrow) YvLoadingBarFromTo(durationSeconds, fromPercent, toPercent);
-    if (action)
-        action->releaseLater();
-    return action;
+    return engine::finishCreate(new (std::nothrow)
+                                    YvLoadingBarFromTo(durationSeconds, fromPercent, toPercent));
 }
 
 void YvLoadingBarFromTo::start(engine::Node* target) {

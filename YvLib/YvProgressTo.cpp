@@ -6,6 +6,7 @@
 
 #include "YvLib/YvDynamicLabel.h"
 #include "engine/actions/ProgressTarget.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
@@ -27,10 +28,7 @@ YvProgressTo* YvProgressTo::create(float durationSeconds, float toPercent, engin
         ENGINE_LOG_ERROR("actions", "YvProgressTo::create: percentage is not finite");
         return nullptr;
     }
-    auto* action = new (std::nothrow) YvProgressTo(durationSeconds, toPercent, label);
-    if (action)
-        action->releaseLater();
-    return action;
+    return engine::finishCreate(new (std::nothrow) YvProgressTo(durationSeconds, toPercent, label));
 }
 
 void YvProgressTo::start(engine::Node* target) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
@@ -20,10 +21,7 @@ YvRotateWithAction* YvRotateWithAction::create(engine::TimedAction* inner) {
         ENGINE_LOG_ERROR("actions", "YvRotateWithAction::create: no inner action");
         return nullptr;
     }
-    auto* action = new (std::nothrow) YvRotateWithAction(inner);
-    if (action)
-        action->releaseLater();
-    return action;
+    return engine::finishCreate(new (std::nothrow) YvRotateWithAction(inner));
 }
 
 void YvRotateWithAction::start(engine::Node* target) {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Node.h"
@@ -31,10 +32,7 @@ YvScatterAction* YvScatterAction::create(float height, float minSpread, float ma
         ENGINE_LOG_ERROR("actions", "YvScatterAction::create: height %g must be a positive number", height);
         return nullptr;
     }
-    auto* action = new (std::nothrow) YvScatterAction(height, minSpread, maxSpread, spin);
-    if (action)
-        action->releaseLater();
-    return action;
+    return engine::finishCreate(new (std::nothrow) YvScatterAction(height, minSpread, maxSpread, spin));
 }
 
 void YvScatterAction::start(engine::Node* target) {

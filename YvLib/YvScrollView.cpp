@@ -1,15 +1,12 @@
 #include "YvLib/YvScrollView.h"
 
+#include "engine/base/Factory.h"
+
 #include <new>
 
 YvScrollView* YvScrollView::create(engine::Size viewSize, engine::Node* container) {
-    YvScrollView* view = new (std::nothrow) YvScrollView();
-    if (view && view->init(viewSize, container)) {
-        view->releaseLater();
-        return view;
-    }
-    delete view;
-    return nullptr;
+    return engine::finishCreate(new (std::nothrow) YvScrollView(),
+                                [&](YvScrollView* view) { return view->init(viewSize, container); });
 }
 
 bool YvScrollView::touchBegan(engine::Point world) {

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Random.h"
 #include "engine/scene/Node.h"
 
@@ -12,10 +13,7 @@ YvShakeAction* YvShakeAction::create(float durationSeconds, float strength) {
 YvShakeAction* YvShakeAction::createWithStrength(float durationSeconds, float strengthX, float strengthY) {
     if (!checkDuration("YvShakeAction::createWithStrength", durationSeconds))
         return nullptr;
-    auto* action = new (std::nothrow) YvShakeAction(durationSeconds, strengthX, strengthY);
-    if (action)
-        action->releaseLater();
-    return action;
+    return engine::finishCreate(new (std::nothrow) YvShakeAction(durationSeconds, strengthX, strengthY));
 }
 
 float YvShakeAction::fgRangeRand(float a, float b) {

@@ -18,7 +18,7 @@ bool ActorViewer::launched() {
     engine::SceneRunner& runner = engine::SceneRunner::instance();
     runner.setDesignResolution({1280.0f, 720.0f}, engine::ResolutionPolicy::ShowAll);
     runner.setFrameInterval(1.0f / 60.0f);
-    engine::FileSystem::instance().addResourceFolder("res", "quarrion");
+    engine::FileSystem::instance().addResourceFolder("res");
     engine::TextureCache::instance().setPathResolver(resourcePath);
     engine::ProgramCache::instance().setPathResolver(resourcePath);
     GameDatabase::removeStaleTemporaries();

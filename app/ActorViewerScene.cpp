@@ -16,6 +16,7 @@
 #include "Classes/UI/GameLayer.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/Bone.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/KeyListener.h"
@@ -65,15 +66,8 @@ engine::Label* addLabel(engine::Node* parent, const std::string& text, float siz
 }  // namespace
 
 ActorViewerScene* ActorViewerScene::create() {
-    auto* scene = new (std::nothrow) ActorViewerScene();
-    if (!scene)
-        return nullptr;
-    if (!scene->build()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->releaseLater();
-    return scene;
+    return engine::finishCreate(new (std::nothrow) ActorViewerScene(),
+                                [](ActorViewerScene* scene) { return scene->build(); });
 }
 
 ActorViewerScene::~ActorViewerScene() {

@@ -9,6 +9,7 @@
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Rotate.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Factory.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TouchListener.h"
 #include "engine/render/Image.h"
@@ -121,15 +122,8 @@ Label* caption(const std::string& text, Point at) {
 }  // namespace
 
 MediaShowcaseScene* MediaShowcaseScene::create() {
-    auto* scene = new (std::nothrow) MediaShowcaseScene();
-    if (!scene)
-        return nullptr;
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->releaseLater();
-    return scene;
+    return engine::finishCreate(new (std::nothrow) MediaShowcaseScene(),
+                                [](MediaShowcaseScene* scene) { return scene->init(); });
 }
 
 MediaShowcaseScene::~MediaShowcaseScene() {

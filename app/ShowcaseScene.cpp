@@ -13,6 +13,7 @@
 #include "engine/actions/Scale.h"
 #include "engine/actions/Sequence.h"
 #include "engine/actions/Tint.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/render/Image.h"
@@ -107,15 +108,8 @@ Texture* cachedTexture(const std::string& name, const Image& image) {
 }  // namespace
 
 ShowcaseScene* ShowcaseScene::create() {
-    auto* scene = new (std::nothrow) ShowcaseScene();
-    if (!scene)
-        return nullptr;
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->releaseLater();
-    return scene;
+    return engine::finishCreate(new (std::nothrow) ShowcaseScene(),
+                                [](ShowcaseScene* scene) { return scene->init(); });
 }
 
 bool ShowcaseScene::init() {

@@ -1,6 +1,5 @@
-#include <algorithm>
-#include <cstdio>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,77 +11,100 @@
 #include "app/ShowcaseApplication.h"
 #include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
+#include "engine/platform/CommandLine.h"
 #include "engine/platform/FileSystem.h"
 
 namespace {
 
-// Removes every `option` from `arguments`; true when there was one.
-bool take(std::vector<std::string>& arguments, const char* option) {
-    const auto end = std::remove(arguments.begin(), arguments.end(), option);
-    const bool found = end != arguments.end();
-    arguments.erase(end, arguments.end());
-    return found;
+// What `quarrion` runs instead of the game, and the options of each mode.
+struct Modes {
+    bool showcase = false;
+    bool mediaShowcase = false;
+    bool viewer = false;
+    bool resetProgress = false;
+    bool assumeYes = false;
+    std::string arenaLevel;
+    std::string arenaHeroes;
+    CLI::Option* arena = nullptr;
+    CLI::Option* heroes = nullptr;
+};
+
+// The modes and their options, on top of the shell's. A new mode adds its flag (or option taking its
+// argument) here, the options only it uses (with `needs` on the mode), a `conflict` with every other mode,
+// and a branch in main().
+void addModes(engine::CommandLine& line, Modes& m) {
+    CLI::App& app = line.app();
+    std::vector<CLI::Option*> modes;
+    modes.push_back(app.add_flag("--showcase", m.showcase, "Run the engine showcase instead of the game"));
+    modes.push_back(app.add_flag("--media-showcase", m.mediaShowcase,
+                                 "Run the showcase of text, fonts, clipping, bars and particles"));
+    modes.push_back(app.add_flag("--viewer", m.viewer, "Run the actor viewer (docs/viewer.md)"));
+    CLI::Option* reset = app.add_flag("--reset-progress", m.resetProgress,
+                                      "Replace the saved progress with the factory copy (asks first)");
+    modes.push_back(reset);
+    line.needs(app.add_flag("--yes", m.assumeYes, "With --reset-progress: do not ask"), reset);
+
+    // The battle arena; ArenaApplication::takeArguments checks the values.
+    m.arena = app.add_option("--arena", m.arenaLevel, "Play level LEVEL's battle (docs/arena.md)")
+                  ->type_name("LEVEL");
+    modes.push_back(m.arena);
+    m.heroes =
+        app.add_option("--heroes", m.arenaHeroes, "With --arena: the heroes, one or two indices 0..3 (0,2)")
+            ->type_name("LIST");
+    line.needs(m.heroes, m.arena);
+
+    for (std::size_t i = 0; i < modes.size(); ++i) {
+        for (std::size_t j = i + 1; j < modes.size(); ++j)
+            line.conflict(modes[i], modes[j]);
+    }
 }
 
 }  // namespace
 
-// Besides the shell's options: --showcase runs the engine showcase instead of the game, --media-showcase
-// the showcase of text, bitmap fonts, clipping, progress and particles;
-// --reset-progress [--yes] replaces the player's game database with the factory copy (after asking).
 int main(int argc, char** argv) {
     engine::setAppIdentity({"quarrion", "Quarrion", "QUARRION"});
-    std::vector<std::string> arguments(argv + 1, argv + argc);
-    const bool showcase = take(arguments, "--showcase");
-    const bool viewer = take(arguments, "--viewer");
-    const bool mediaShowcase = take(arguments, "--media-showcase");
-    const bool resetProgress = take(arguments, "--reset-progress");
-    const bool assumeYes = take(arguments, "--yes");
+    engine::CommandLine line("quarrion", "Quarrion: a 2D side-scrolling action RPG", QUARRION_VERSION);
+    Modes modes;
+    addModes(line, modes);
+    std::optional<ArenaApplication::Settings> arena;
+    line.addCheck([&]() -> std::string {
+        if (modes.arena->count() == 0)
+            return {};
+        std::vector<std::string> arguments = {"--arena", modes.arenaLevel};
+        if (modes.heroes->count() > 0)
+            arguments.insert(arguments.end(), {"--heroes", modes.arenaHeroes});
+        std::string error;
+        arena = ArenaApplication::takeArguments(arguments, error);
+        return error;
+    });
+    if (const std::optional<int> status = line.parse(argc, argv))
+        return *status;
+    const engine::LaunchOptions& options = line.options();
 
-    std::string error;
-    const auto arena = ArenaApplication::takeArguments(arguments, error);
-    if (!error.empty()) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        return 2;
-    }
-    const std::optional<engine::LaunchOptions> options = engine::LaunchOptions::parse(arguments, error);
-    if (!options) {
-        const bool help = error == engine::LaunchOptions::usage();
-        std::fprintf(help ? stdout : stderr, "%s\n%s", error.c_str(),
-                     help
-                         ? "  --showcase         run the engine showcase\n"
-                           "  --media-showcase   run the showcase of text, fonts, clipping, bars, particles\n"
-                           "  --arena LEVEL [--heroes 0,2]  play level LEVEL's battle (docs/arena.md)\n"
-                           "  --viewer           run the actor viewer (docs/viewer.md)\n"
-                           "  --reset-progress   replace the saved progress with the factory copy "
-                           "(asks first; --yes does not)\n"
-                         : "");
-        return help ? 0 : 2;
-    }
-
-    if (resetProgress) {
+    if (modes.resetProgress) {
         engine::FileSystem& files = engine::FileSystem::instance();
-        if (!options->dataDir.empty())
-            files.setWritablePath(options->dataDir);
-        files.addResourceFolder("res", "quarrion");
-        return ProgressReset::run(assumeYes, std::cin, std::cout);
+        if (!options.dataDir.empty())
+            files.setWritablePath(options.dataDir);
+        files.addResourceFolder("res");
+        return ProgressReset::run(modes.assumeYes, std::cin, std::cout, std::cerr);
     }
-    if (mediaShowcase) {
+    if (modes.mediaShowcase) {
         showcase::MediaShowcaseApplication application;
-        return application.run(*options);
+        return application.run(options);
     }
-    if (viewer) {
+    if (modes.viewer) {
         ActorViewer application;
-        return application.run(*options);
+        return application.run(options);
     }
-    if (showcase) {
+    if (modes.showcase) {
         showcase::ShowcaseApplication application;
-        return application.run(*options);
+        return application.run(options);
     }
     if (arena) {
         ArenaApplication application(*arena);
-        return application.runArena(*options);
+        return application.runArena(options);
     }
     ENGINE_LOG_DEBUG("main", "creating the application");
     AppDelegate application;
-    return application.run(*options);
+    return application.run(options);
 }

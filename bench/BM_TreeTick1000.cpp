@@ -8,8 +8,11 @@
 // Arg 1: the companion, moved every 60 ticks between: an enemy in reach (attack, random skills), an enemy
 // nearby (run to it), the leader far (follow), the leader near (idle).
 //
-// Counters: time per tick, and heap allocations per tick (operator new calls during the measured loop).
+// Pinned to one core. Counters: CPU time per tick, and heap allocations per tick (operator new calls during
+// the measured loop).
 #include <benchmark/benchmark.h>
+
+#include <sched.h>
 
 #include "ActorBenchWorld.h"
 #include "AllocationCounter.h"
@@ -95,6 +98,18 @@ void BM_TreeTick1000(benchmark::State& state) {
         state.SkipWithError("no headless GL context or writable folder");
         return;
     }
+    cpu_set_t before;
+    const bool pinned = sched_getaffinity(0, sizeof(before), &before) == 0;
+    if (pinned) {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+            if (CPU_ISSET(cpu, &before)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        sched_setaffinity(0, sizeof(one), &one);
+    }
     engine::Random::seed(1);
     engine::Scene* scene = engine::Scene::create();
     engine::SceneRunner::instance().runWithScene(scene);
@@ -115,14 +130,14 @@ void BM_TreeTick1000(benchmark::State& state) {
     std::uint64_t allocations = 0;
     int t = 0;
     for (auto _ : state) {
-        const std::uint64_t before = bench::allocationCount();
+        const std::uint64_t counted = bench::allocationCount();
         for (int i = 0; i < kTicks; ++i, ++t) {
             if (player)
                 playerTick(battle, leader, t);
             else
                 companionTick(companion, t);
         }
-        allocations += bench::allocationCount() - before;
+        allocations += bench::allocationCount() - counted;
         // The events handed to the heroes are released at the end of a frame.
         state.PauseTiming();
         engine::ReleasePool::instance().drain();
@@ -140,6 +155,8 @@ void BM_TreeTick1000(benchmark::State& state) {
     engine::ArmatureDataRegistry::instance().clear();
     engine::SpriteFrameCache::instance().clear();
     engine::ReleasePool::instance().drain();
+    if (pinned)
+        sched_setaffinity(0, sizeof(before), &before);
 }
 BENCHMARK(BM_TreeTick1000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -20,7 +20,7 @@ out="$build/fuzz-out"
 export CCACHE_BASEDIR="$root"
 export SDL_AUDIODRIVER=dummy
 
-bash scripts/setup-deps.sh
+bash scripts/setup-deps.sh test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DQUARRION_BUILD_TESTS=ON -DQUARRION_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target fuzz_targets --parallel "${FUZZ_JOBS:-8}"
@@ -63,6 +63,13 @@ fi
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+# The targets that write files (the database, the settings) do it in memory: fsync on a disk would make
+# each run a few hundred times slower.
+if [ -d /dev/shm ] && [ -w /dev/shm ]; then
+  export TMPDIR="/dev/shm/quarrion-fuzz-run-$$"
+  mkdir -p "$TMPDIR"
+  trap 'rm -rf "$TMPDIR"' EXIT
+fi
 
 run_one() {
   local target="$1" dir="$out/$1"
@@ -79,8 +86,9 @@ run_one() {
     fi
   done
   # shellcheck disable=SC2086
+  # The targets' own output is closed (-close_fd_mask); libFuzzer's lines and sanitizer reports stay.
   (cd "$dir" && "$build/tests/fuzz/$target" -max_total_time=$((minutes * 60)) -timeout=30 \
-     -artifact_prefix="$dir/crashes/" -print_final_stats=1 ${options[$target]:-} corpus \
+     -artifact_prefix="$dir/crashes/" -print_final_stats=1 -close_fd_mask=3 ${options[$target]:-} corpus \
      >"$dir/log.txt" 2>&1) || true
 }
 

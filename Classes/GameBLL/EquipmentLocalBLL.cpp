@@ -2,13 +2,11 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 
 EquipmentLocalBLL* EquipmentLocalBLL::create() {
-    auto* store = new (std::nothrow) EquipmentLocalBLL();
-    if (store)
-        store->releaseLater();
-    return store;
+    return engine::finishCreate(new (std::nothrow) EquipmentLocalBLL());
 }
 
 bool EquipmentLocalBLL::addEquip(int equipmentId) {

@@ -12,7 +12,11 @@
 #include "Classes/GameBLL/SkillModelBLL.h"
 #include "Classes/GameObject/AttackObject.h"
 #include "Classes/GameObject/EnemyBase.h"
+#include "Classes/GameObject/HeroAssassin.h"
 #include "Classes/GameObject/HeroBase.h"
+#include "Classes/GameObject/HeroBow.h"
+#include "Classes/GameObject/HeroKnight.h"
+#include "Classes/GameObject/HeroMan.h"
 #include "Classes/UI/GameLayer.h"
 #include "Classes/UI/GameUILayer.h"
 #include "YvLib/YvOBB.h"
@@ -110,6 +114,21 @@ const char* GameBLL::stateName() const {
     return "none";
 }
 
+const std::vector<engine::Retained<HeroBase>>& GameBLL::copyHeroesForUpdate() {
+    heroesForUpdate_.assign(heroes_.begin(), heroes_.end());
+    return heroesForUpdate_;
+}
+
+const std::vector<engine::Retained<EnemyBase>>& GameBLL::copyEnemiesForUpdate() {
+    enemiesForUpdate_.assign(enemies_.begin(), enemies_.end());
+    return enemiesForUpdate_;
+}
+
+void GameBLL::releaseUpdateCopies() {
+    heroesForUpdate_.clear();
+    enemiesForUpdate_.clear();
+}
+
 engine::Scene* GameBLL::createGame(const LevelModel* level) {
     if (!level) {
         ENGINE_LOG_ERROR("battle", "GameBLL::createGame: no level record; no battle built");
@@ -176,11 +195,29 @@ HeroBase* GameBLL::makeHero(int index) {
         ENGINE_LOG_WARN("battle", "GameBLL: the game database cannot be read; no hero made");
         return nullptr;
     }
-    HeroBase* hero = HeroBase::create();
+    HeroBase* hero = nullptr;
+    switch (index) {
+        case 0:
+            hero = HeroMan::create();
+            break;
+        case 1:
+            hero = HeroBow::create();
+            break;
+        case 2:
+            hero = HeroAssassin::create();
+            break;
+        case 3:
+            hero = HeroKnight::create();
+            break;
+        default:  // record 4 has no class: the class-less base hero, whose blows strike nothing
+            hero = HeroBase::create();
+            if (hero)
+                hero->setSkills(skills->getHeroSkills(index));
+            break;
+    }
     if (!hero)
         return nullptr;
     hero->setInitPosition({128.0f, 128.0f});
-    hero->setSkills(skills->getHeroSkills(index));
     hero->loadData(records->getHero(index));
     return hero;
 }

@@ -27,7 +27,8 @@ class HeroBase;
 //
 // Time: the per-frame update is a scheduler update at priority 0, so it runs in scaled time; the victory
 // and defeat sequences are actions on the battle layer and are scaled too.
-// Lifetime: retains the heroes and enemies in its lists; the two layers belong to the battle scene.
+// Lifetime: retains the heroes and enemies in its lists, and the two layers of the battle scene until it is
+// torn down (so teardown can stop their actions even when the scene has already gone).
 // Deferred work (sequences, callbacks) looks the controller up through existing() and does nothing once it
 // has been torn down.
 class GameBLL : public engine::RefCounted, public IUIControl {
@@ -110,6 +111,11 @@ class GameBLL : public engine::RefCounted, public IUIControl {
     }
     // Whether this battle's victory has been paid.
     [[nodiscard]] bool isVictoryPaid() const { return victoryPaid_; }
+    // The running state's copies of the two lists for one frame's updates, in buffers kept from frame to
+    // frame; releaseUpdateCopies() lets go of the actors (keeping the buffers' room).
+    [[nodiscard]] const std::vector<engine::Retained<HeroBase>>& copyHeroesForUpdate();
+    [[nodiscard]] const std::vector<engine::Retained<EnemyBase>>& copyEnemiesForUpdate();
+    void releaseUpdateCopies();
     // Name of the current state ("ready", "run", "pause", "finish", "global" or "none"), for dumps.
     [[nodiscard]] const char* stateName() const;
 
@@ -117,8 +123,8 @@ class GameBLL : public engine::RefCounted, public IUIControl {
     GameBLL();
     ~GameBLL() override;
 
-    // A hero of record index `index`, loaded from the player's database with its skills, or null. The hero
-    // classes and their factory replace the class-less hero made here.
+    // A hero of record index `index` at (128, 128), loaded from the player's database, or null: 0..3 are the
+    // four hero classes (each fills its own skills), 4 the class-less hero.
     virtual HeroBase* makeHero(int index);
 
   private:
@@ -134,6 +140,8 @@ class GameBLL : public engine::RefCounted, public IUIControl {
     HeroBase* mainHero_ = nullptr;     // element 0 of heroes_ once a battle runs
     std::vector<engine::Retained<EnemyBase>> enemies_;
     std::vector<engine::Retained<HeroBase>> heroes_;
+    std::vector<engine::Retained<EnemyBase>> enemiesForUpdate_;
+    std::vector<engine::Retained<HeroBase>> heroesForUpdate_;
     std::vector<int> pickedWeaponIndices_;
     int battleExp_ = 0;
     int battleGold_ = 0;

@@ -41,11 +41,29 @@ void clearReport(const std::string& key) {
     reportedFailures().erase(key);
 }
 
+// The database of a run whose save folder cannot be used: the factory copy, read and changed in memory.
+struct MemoryCopy {
+    bool active = false;
+    std::string path;
+    std::string bytes;
+};
+MemoryCopy& memoryCopy() {
+    static MemoryCopy copy;
+    return copy;
+}
+bool inMemory(const std::string& path) {
+    return memoryCopy().active && path == memoryCopy().path;
+}
+
 // Whole-file read of the database into `out`: one open, the length from fstat, then read() straight into
 // `out` (no stdio buffer, and with `out` reused no allocation at all). `out` is empty when the file
 // cannot be read.
 void readWholeFile(const std::string& path, std::string& out) {
     out.clear();
+    if (inMemory(path)) {
+        out = memoryCopy().bytes;
+        return;
+    }
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return;
@@ -122,11 +140,38 @@ bool GameDatabase::writeSection(const std::string& path, const DatabaseSection& 
         return false;
     }
     std::memcpy(file.data() + section.offset, data, section.size());
+    if (inMemory(path)) {
+        memoryCopy().bytes = file;
+        return true;
+    }
     if (!files.writeFileAtomic(path, file)) {
         ENGINE_LOG_WARN("database", "%s: not saved: writing %s failed", store, path.c_str());
         return false;
     }
     return true;
+}
+
+bool GameDatabase::useMemoryCopy() {
+    MemoryCopy& copy = memoryCopy();
+    copy = MemoryCopy{};
+    const std::string factory = engine::FileSystem::instance().readText(kFactoryResource);
+    if (factory.size() < kDatabaseSize) {
+        ENGINE_LOG_ERROR("database", "the factory database %s is missing, unreadable or cut short",
+                         kFactoryResource);
+        return false;
+    }
+    copy.path = path();
+    copy.bytes = factory;
+    copy.active = true;
+    return true;
+}
+
+void GameDatabase::dropMemoryCopy() {
+    memoryCopy() = MemoryCopy{};
+}
+
+bool GameDatabase::isInMemory() {
+    return memoryCopy().active;
 }
 
 bool GameDatabase::updateSection(const std::string& path, const DatabaseSection& section,
@@ -141,6 +186,10 @@ bool GameDatabase::updateSection(const std::string& path, const DatabaseSection&
     clearReport(key);
     if (!edit(file.data() + section.offset))
         return true;  // nothing to change
+    if (inMemory(path)) {
+        memoryCopy().bytes = file;
+        return true;
+    }
     if (!engine::FileSystem::instance().writeFileAtomic(path, file)) {
         ENGINE_LOG_WARN("database", "%s: not saved: writing %s failed", store, path.c_str());
         return false;
@@ -179,8 +228,11 @@ GameDatabase::Bootstrap GameDatabase::installFactoryCopy() {
         if (existing.size() != kDatabaseSize) {
             ENGINE_LOG_WARN(
                 "database",
-                "%s has %zu bytes instead of %zu; it is left as it is and only the sections it holds "
-                "whole can be read",
+                "%s has %zu bytes instead of %zu: the saved progress is damaged. It is left as it is and "
+                "only "
+                "the sections it holds whole can be read. To start again from the factory copy, run "
+                "'quarrion --reset-progress' (it keeps the damaged file beside it as a .bak backup), or copy "
+                "the file somewhere safe first if you want to keep it yourself",
                 target.c_str(), existing.size(), kDatabaseSize);
             return Bootstrap::WrongLength;
         }
@@ -239,10 +291,16 @@ bool GameDatabase::resetToFactory(const std::string& stamp, std::string* backupP
     if (fileExists(target)) {
         std::string current;
         readWholeFile(target, current);
+        // Never overwrite an earlier backup, and never reuse the name of one removed since: a later backup
+        // of the same second gets a higher number than any there.
         std::string backup = target + "." + stamp + ".bak";
-        // Never overwrite an earlier backup.
-        for (int n = 2; fileExists(backup); ++n)
-            backup = target + "." + stamp + "-" + std::to_string(n) + ".bak";
+        int highest = fileExists(backup) ? 1 : 0;
+        for (int n = 2; n < highest + 64; ++n) {
+            if (fileExists(target + "." + stamp + "-" + std::to_string(n) + ".bak"))
+                highest = n;
+        }
+        if (highest > 0)
+            backup = target + "." + stamp + "-" + std::to_string(highest + 1) + ".bak";
         if (!files.writeFileAtomic(backup, current)) {
             ENGINE_LOG_ERROR("database", "cannot write the backup %s; nothing was reset", backup.c_str());
             return false;

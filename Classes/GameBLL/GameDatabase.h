@@ -59,6 +59,13 @@ class GameDatabase {
                          // written
         WriteFailed,     // the copy could not be written; the old state is kept
     };
+    // For a run whose save folder cannot be used (engine::FileSystem::isWritable): from now on the
+    // database at path() is the factory copy held in memory, read and written there, and lost at exit.
+    // False, with a log line, when the factory copy is missing or cut short.
+    static bool useMemoryCopy();
+    static void dropMemoryCopy();
+    [[nodiscard]] static bool isInMemory();
+
     // First-run copy: when the database is missing or empty, writes the factory copy in its place. Without
     // a whole factory copy (long enough, every record passing RecordCheck) nothing is written, so the next
     // launch tries again.

@@ -64,12 +64,12 @@ void GameStateRun::executeTime(GameBLL* owner, float dtSeconds) {
     if (GameLayer* layer = owner->getGameLayer())
         layer->scroolViewScree();
     // Copies: an update may kill, remove or switch heroes (which reverses the list) and remove enemies.
-    const std::vector<engine::Retained<HeroBase>> heroes = owner->getHeroes();
-    for (const auto& hero : heroes)
+    // The copies reuse the controller's buffers, so a frame allocates nothing for them.
+    for (const auto& hero : owner->copyHeroesForUpdate())
         hero->update(dtSeconds);
-    const std::vector<engine::Retained<EnemyBase>> enemies = owner->getEnemies();
-    for (const auto& enemy : enemies)
+    for (const auto& enemy : owner->copyEnemiesForUpdate())
         enemy->update(dtSeconds);
+    owner->releaseUpdateCopies();
     owner->updateBullets(dtSeconds);
     owner->updateRewards(dtSeconds);
     owner->updateLevelCollision(dtSeconds);

@@ -9,6 +9,7 @@
 #include "Classes/GameBLL/PlayerModelBLL.h"
 #include "Classes/GameBLL/RecordCheck.h"
 #include "Classes/GameBLL/Saturate.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 
 namespace {
@@ -54,10 +55,7 @@ int heroBit(int index) {
 }  // namespace
 
 PlayerBLL* PlayerBLL::create() {
-    PlayerBLL* player = new (std::nothrow) PlayerBLL();
-    if (player)
-        player->releaseLater();
-    return player;
+    return engine::finishCreate(new (std::nothrow) PlayerBLL());
 }
 
 int PlayerBLL::getPlayerGold() const {

@@ -7,6 +7,7 @@
 #include "Classes/GameBLL/DatabaseSection.h"
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameBLL/RecordCheck.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/base/RefCounted.h"
 
@@ -26,16 +27,12 @@ class SectionStore : public engine::RefCounted {
     // caller that keeps it past this frame retains it. The load's result is in isLoaded(). Null only when
     // the buffer cannot be allocated.
     static Derived* create(const std::string& path) {
-        Derived* store = new (std::nothrow) Derived();
-        if (!store)
-            return nullptr;
-        if (!store->modelData) {
-            delete store;
-            return nullptr;
-        }
-        store->loadResData(path);
-        store->releaseLater();
-        return store;
+        return engine::finishCreate(new (std::nothrow) Derived(), [&](Derived* store) {
+            if (!store->modelData)
+                return false;
+            store->loadResData(path);
+            return true;
+        });
     }
 
     ~SectionStore() override { delete[] modelData; }

@@ -1,12 +1,11 @@
 #include "Classes/GameObject/AttackObject.h"
 
+#include "engine/base/Factory.h"
+
 #include <new>
 
 AttackObject* AttackObject::create() {
-    auto* attack = new (std::nothrow) AttackObject();
-    if (attack)
-        attack->releaseLater();
-    return attack;
+    return engine::finishCreate(new (std::nothrow) AttackObject());
 }
 
 AttackObject::~AttackObject() {

@@ -1,12 +1,11 @@
 #include "Classes/GameObject/BaseActionEvent.h"
 
+#include "engine/base/Factory.h"
+
 #include <new>
 
 BaseActionEvent* BaseActionEvent::create() {
-    auto* event = new (std::nothrow) BaseActionEvent();
-    if (event)
-        event->releaseLater();
-    return event;
+    return engine::finishCreate(new (std::nothrow) BaseActionEvent());
 }
 
 BaseActionEvent::~BaseActionEvent() {

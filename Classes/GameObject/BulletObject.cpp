@@ -4,14 +4,12 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 
 BulletObject* BulletObject::create() {
-    auto* bullet = new (std::nothrow) BulletObject();
-    if (bullet)
-        bullet->releaseLater();
-    return bullet;
+    return engine::finishCreate(new (std::nothrow) BulletObject());
 }
 
 YvOBB* BulletObject::getOBB() {

@@ -1,12 +1,11 @@
 #include "Classes/GameObject/GameBaseObject.h"
 
+#include "engine/base/Factory.h"
+
 #include <new>
 
 GameBaseObject* GameBaseObject::create() {
-    auto* object = new (std::nothrow) GameBaseObject();
-    if (object)
-        object->releaseLater();
-    return object;
+    return engine::finishCreate(new (std::nothrow) GameBaseObject());
 }
 
 YvOBB* GameBaseObject::getOBB() {

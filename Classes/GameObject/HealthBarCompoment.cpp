@@ -6,6 +6,7 @@
 #include "engine/actions/Delay.h"
 #include "engine/actions/Progress.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/ProgressNode.h"
@@ -18,17 +19,13 @@ HealthBarCompoment* HealthBarCompoment::create(const std::string& frameImage, co
         ENGINE_LOG_ERROR("actor", "health bar: no frame picture '%s'", frameImage.c_str());
         return nullptr;
     }
-    auto* bar = new (std::nothrow) HealthBarCompoment();
-    if (!bar)
-        return nullptr;
-    if (!bar->init()) {
-        delete bar;
-        return nullptr;
-    }
-    bar->setSpriteFrame(engine::SpriteFrame::create(texture));
-    bar->setProgressTimer(frontImage, backImage);
-    bar->releaseLater();
-    return bar;
+    return engine::finishCreate(new (std::nothrow) HealthBarCompoment(), [&](HealthBarCompoment* bar) {
+        if (!bar->init())
+            return false;
+        bar->setSpriteFrame(engine::SpriteFrame::create(texture));
+        bar->setProgressTimer(frontImage, backImage);
+        return true;
+    });
 }
 
 engine::ProgressNode* HealthBarCompoment::makeBar(const std::string& image, int zOrder) {

@@ -22,6 +22,7 @@
 #include "engine/actions/Sequence.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataRegistry.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Sprite.h"
@@ -41,10 +42,7 @@ HeroBase::~HeroBase() {
 }
 
 HeroBase* HeroBase::create() {
-    auto* hero = new (std::nothrow) HeroBase();
-    if (hero)
-        hero->releaseLater();
-    return hero;
+    return engine::finishCreate(new (std::nothrow) HeroBase());
 }
 
 void HeroBase::setSkills(const SkillModel* four) {
@@ -112,9 +110,13 @@ YvOBB* HeroBase::getOBB() {
 }
 
 void HeroBase::animateFinish(const std::string& name) {
+    const bool dead = bodyState_ == GameEnum::Dead;
     BaseActionObject::animateFinish(name);
-    if (name != actionFile_.dieMove)
+    if (name != actionFile_.dieMove) {
+        if (dead)  // the end of a movement the death interrupted brings no one back
+            setBodyState(GameEnum::Dead);
         return;
+    }
     setBodyState(GameEnum::Dead);
     if (armature_)
         armature_->animation().stop();
@@ -151,7 +153,9 @@ void HeroBase::beAttack(AttackObject* attack) {
 
 int HeroBase::baseDamage(int attack, int defence) {
     const double a = attack;
-    const double c = defence * 0.05;
+    // A negative defence counts as none: at -20 the formula would divide by zero, below it turn the damage
+    // upside down.
+    const double c = (defence < 0 ? 0 : defence) * 0.05;
     const double base = a * (1.0 - c / (c + 1.0)) + a * 0.025;
     return static_cast<int>(base);
 }
@@ -284,6 +288,8 @@ void HeroBase::updateAIOutData(BTNodeOutputData* output) {
     while (!output->events.empty()) {
         engine::Retained<BaseActionEvent> event = output->events.front();
         output->events.erase(output->events.begin());
+        if (bodyState_ == GameEnum::Dead)
+            continue;  // nothing changes a dead hero's state; the requests are dropped
         switch (event->getBaseActionEvent()) {
             case GameEnum::ChangeState: {
                 // A state is left only when its movement ends: a request without a movement to play would

@@ -1,10 +1,9 @@
 #include "Classes/GameObject/MovementName.h"
 
+#include "engine/base/Factory.h"
+
 #include <new>
 
 MovementName* MovementName::create(const std::string& name) {
-    auto* object = new (std::nothrow) MovementName(name);
-    if (object)
-        object->releaseLater();
-    return object;
+    return engine::finishCreate(new (std::nothrow) MovementName(name));
 }

@@ -23,14 +23,12 @@
 #include "Classes/GameObject/HeroBase.h"
 #include "YvLib/YvShakeAction.h"
 #include "engine/actions/Move.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneRunner.h"
 
 GameLayer* GameLayer::create() {
-    auto* layer = new (std::nothrow) GameLayer();
-    if (layer)
-        layer->releaseLater();
-    return layer;
+    return engine::finishCreate(new (std::nothrow) GameLayer());
 }
 
 void GameLayer::setMapLayer(engine::Node* mapLayer) {

@@ -13,10 +13,10 @@
 #include "engine/actions/Delay.h"
 #include "engine/actions/RemoveSelf.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
-#include "engine/input/ControllerListener.h"
+#include "engine/input/ActionListener.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/input/KeyListener.h"
 #include "engine/input/TouchListener.h"
 #include "engine/scene/BitmapFontLabel.h"
 #include "engine/scene/ProgressNode.h"
@@ -77,15 +77,8 @@ IUIControl* buttons() {
 }  // namespace
 
 GameUILayer* GameUILayer::create() {
-    auto* layer = new (std::nothrow) GameUILayer();
-    if (!layer)
-        return nullptr;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->releaseLater();
-    return layer;
+    return engine::finishCreate(new (std::nothrow) GameUILayer(),
+                                [](GameUILayer* layer) { return layer->init(); });
 }
 
 bool GameUILayer::init() {
@@ -173,50 +166,23 @@ bool GameUILayer::init() {
 }
 
 void GameUILayer::listenForControls() {
-    engine::EventDispatcher& dispatcher = engine::EventDispatcher::instance();
-    if (engine::KeyListener* keys = engine::KeyListener::create()) {
-        keys->onKeyDown = [this](const std::string& key) {
-            const auto action = BattleControls::forKey(key);
-            if (action)
-                controlAction(*action, true);
-            return action.has_value();
-        };
-        keys->onKeyUp = [this](const std::string& key) {
-            const auto action = BattleControls::forKey(key);
-            if (action)
-                controlAction(*action, false);
-            return action.has_value();
-        };
-        dispatcher.addListener(keys, this);
-    }
-    if (engine::ControllerListener* pad = engine::ControllerListener::create()) {
-        pad->onButtonDown = [this](int, const std::string& button) {
-            const auto action = BattleControls::forControllerButton(button);
-            if (action)
-                controlAction(*action, true);
-            return action.has_value();
-        };
-        pad->onButtonUp = [this](int, const std::string& button) {
-            const auto action = BattleControls::forControllerButton(button);
-            if (action)
-                controlAction(*action, false);
-            return action.has_value();
-        };
-        pad->onAxis = [this](int, const std::string& axis, float value) {
-            if (axis != "leftx")
-                return false;
-            const auto move = BattleControls::forStickX(value);
-            if (move == stickMove_)
-                return true;
-            if (stickMove_)
-                controlAction(*stickMove_, false);
-            stickMove_ = move;
-            if (move)
-                controlAction(*move, true);
-            return true;
-        };
-        dispatcher.addListener(pad, this);
-    }
+    // Keys, controller buttons and sticks arrive as the named actions of the input bindings.
+    engine::ActionListener* actions = engine::ActionListener::create();
+    if (!actions)
+        return;
+    actions->onActionDown = [this](const std::string& name) {
+        const auto action = BattleControls::forAction(name);
+        if (action)
+            controlAction(*action, true);
+        return action.has_value();
+    };
+    actions->onActionUp = [this](const std::string& name) {
+        const auto action = BattleControls::forAction(name);
+        if (action)
+            controlAction(*action, false);
+        return action.has_value();
+    };
+    engine::EventDispatcher::instance().addListener(actions, this);
 }
 
 void GameUILayer::controlAction(BattleControls::Action action, bool down) {

@@ -25,8 +25,8 @@ class HeroBase;
 // Input: the buttons do not command the hero; their handlers set and clear bits of the battle
 // controller's IUIControl set, which the main hero's tree reads. The pad halves take no touches of their
 // own: a non-swallowing touch listener on this layer hands every touch to updateDirection, so a finger
-// sliding from one half to the other switches direction. Keys and controller buttons (BattleControls)
-// call the same handlers with began / ended.
+// sliding from one half to the other switches direction. Keys and controller inputs arrive as the named
+// actions of the input bindings (GameControls) and call the same handlers with began / ended.
 //
 // Widgets are found by name below the layout root; a missing one is skipped. Lifetime: owned by the
 // battle scene.
@@ -59,7 +59,7 @@ class GameUILayer : public engine::Layer {
     void pauseButtonOnTouch(engine::Widget* sender, int phase);
     // The movement pad: a touch at `world` (design points) in `phase`.
     void updateDirection(engine::Point world, int phase);
-    // A bound key or controller button: `down` is a began, else an ended, on the action's button.
+    // A named action: `down` is a began, else an ended, on the action's button.
     void controlAction(BattleControls::Action action, bool down);
 
     [[nodiscard]] engine::Button* skillButton(int index) const {
@@ -94,5 +94,4 @@ class GameUILayer : public engine::Layer {
     engine::LoadingBar* expBar_ = nullptr;
     engine::Button* leftButton_ = nullptr;
     engine::Button* rightButton_ = nullptr;
-    std::optional<BattleControls::Action> stickMove_;  // the move the controller's stick holds
 };

@@ -2,23 +2,20 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 
 MapLayer* MapLayer::create(engine::Size size) {
-    auto* layer = new (std::nothrow) MapLayer();
-    if (!layer)
-        return nullptr;
-    // White at full opacity: the layer's displayed colour and opacity reach the battle objects on it, so
-    // nothing tints or fades them; the fill itself is never drawn.
-    if (!layer->init({255, 255, 255, 255}, size)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->setAnchorPoint({0.0f, 0.0f});
-    layer->setPosition(0.0f, 0.0f);
-    layer->releaseLater();
-    return layer;
+    return engine::finishCreate(new (std::nothrow) MapLayer(), [&](MapLayer* layer) {
+        // White at full opacity: the layer's displayed colour and opacity reach the battle objects on it, so
+        // nothing tints or fades them; the fill itself is never drawn.
+        if (!layer->init({255, 255, 255, 255}, size))
+            return false;
+        layer->setAnchorPoint({0.0f, 0.0f});
+        layer->setPosition(0.0f, 0.0f);
+        return true;
+    });
 }
 
 int MapLayer::tileBackground(const std::string& picture) {

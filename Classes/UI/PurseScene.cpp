@@ -8,6 +8,7 @@
 #include "Classes/GameBLL/HeroModelBLL.h"
 #include "Classes/GameBLL/PlayerBLL.h"
 #include "Classes/GameBLL/UpgradeSystem.h"
+#include "engine/base/Factory.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/SolidLayer.h"
 #include "engine/scene/Sprite.h"
@@ -119,13 +120,8 @@ void addHeroPanel(engine::Node* parent, int index, const HeroModel& stored, bool
 }  // namespace
 
 PurseScene* PurseScene::create() {
-    PurseScene* scene = new (std::nothrow) PurseScene();
-    if (scene && scene->init()) {
-        scene->releaseLater();
-        return scene;
-    }
-    delete scene;
-    return nullptr;
+    return engine::finishCreate(new (std::nothrow) PurseScene(),
+                                [](PurseScene* scene) { return scene->init(); });
 }
 
 bool PurseScene::init() {

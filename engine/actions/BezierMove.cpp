@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -9,10 +10,7 @@ namespace engine {
 BezierMove* BezierMove::make(const char* who, float seconds, Point c1, Point c2, Point end, bool relative) {
     if (!checkDuration(who, seconds))
         return nullptr;
-    BezierMove* b = new (std::nothrow) BezierMove(seconds, c1, c2, end, relative);
-    if (b)
-        b->releaseLater();
-    return b;
+    return finishCreate(new (std::nothrow) BezierMove(seconds, c1, c2, end, relative));
 }
 
 BezierMove* BezierMove::createTo(float seconds, Point control1, Point control2, Point end) {

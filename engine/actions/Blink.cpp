@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
@@ -15,10 +16,7 @@ Blink* Blink::create(float seconds, int times) {
         ENGINE_LOG_ERROR("actions", "Blink::create: %d blinks (must be at least 1)", times);
         return nullptr;
     }
-    Blink* b = new (std::nothrow) Blink(seconds, times);
-    if (b)
-        b->releaseLater();
-    return b;
+    return finishCreate(new (std::nothrow) Blink(seconds, times));
 }
 
 void Blink::start(Node* target) {

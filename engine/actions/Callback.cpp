@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -11,12 +12,10 @@ Callback* Callback::create(std::function<void()> fn) {
         ENGINE_LOG_ERROR("actions", "Callback::create: empty function");
         return nullptr;
     }
-    Callback* a = new (std::nothrow) Callback();
-    if (!a)
-        return nullptr;
-    a->plain_ = std::move(fn);
-    a->releaseLater();
-    return a;
+    return finishCreate(new (std::nothrow) Callback(), [&](Callback* a) {
+        a->plain_ = std::move(fn);
+        return true;
+    });
 }
 
 Callback* Callback::createWithNode(std::function<void(Node*)> fn) {
@@ -24,12 +23,10 @@ Callback* Callback::createWithNode(std::function<void(Node*)> fn) {
         ENGINE_LOG_ERROR("actions", "Callback::createWithNode: empty function");
         return nullptr;
     }
-    Callback* a = new (std::nothrow) Callback();
-    if (!a)
-        return nullptr;
-    a->withNode_ = std::move(fn);
-    a->releaseLater();
-    return a;
+    return finishCreate(new (std::nothrow) Callback(), [&](Callback* a) {
+        a->withNode_ = std::move(fn);
+        return true;
+    });
 }
 
 Callback* Callback::clone() const {

@@ -1,5 +1,7 @@
 #include "engine/actions/Delay.h"
 
+#include "engine/base/Factory.h"
+
 #include <new>
 
 namespace engine {
@@ -7,10 +9,7 @@ namespace engine {
 Delay* Delay::create(float seconds) {
     if (!checkDuration("Delay::create", seconds))
         return nullptr;
-    Delay* a = new (std::nothrow) Delay(seconds);
-    if (a)
-        a->releaseLater();
-    return a;
+    return finishCreate(new (std::nothrow) Delay(seconds));
 }
 
 }  // namespace engine

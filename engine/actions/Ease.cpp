@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -26,10 +27,7 @@ Ease* Ease::create(TimedAction* inner, EaseCurve curve, EaseMode mode, float par
         ENGINE_LOG_ERROR("actions", "Ease::create: bad parameter %g", static_cast<double>(parameter));
         return nullptr;
     }
-    Ease* e = new (std::nothrow) Ease(inner, curve, mode, parameter);
-    if (e)
-        e->releaseLater();
-    return e;
+    return finishCreate(new (std::nothrow) Ease(inner, curve, mode, parameter));
 }
 
 Ease::~Ease() {

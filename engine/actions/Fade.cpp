@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -11,10 +12,7 @@ namespace engine {
 Fade* Fade::make(const char* who, float seconds, unsigned char opacity, Kind kind) {
     if (!checkDuration(who, seconds))
         return nullptr;
-    Fade* f = new (std::nothrow) Fade(seconds, opacity, kind);
-    if (f)
-        f->releaseLater();
-    return f;
+    return finishCreate(new (std::nothrow) Fade(seconds, opacity, kind));
 }
 
 Fade* Fade::create(float seconds, unsigned char opacity) {

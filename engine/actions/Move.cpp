@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -9,10 +10,7 @@ namespace engine {
 Move* Move::make(const char* who, float seconds, Point value, bool relative) {
     if (!checkDuration(who, seconds))
         return nullptr;
-    Move* m = new (std::nothrow) Move(seconds, value, relative);
-    if (m)
-        m->releaseLater();
-    return m;
+    return finishCreate(new (std::nothrow) Move(seconds, value, relative));
 }
 
 Move* Move::createTo(float seconds, Point destination) {

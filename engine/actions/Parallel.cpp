@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -22,19 +23,17 @@ Parallel* Parallel::create(const std::vector<TimedAction*>& actions) {
             return nullptr;
         }
     }
-    Parallel* p = new (std::nothrow) Parallel();
-    if (!p)
-        return nullptr;
-    float longest = 0.0f;
-    for (TimedAction* a : actions) {
-        a->retain();
-        p->actions_.push_back(a);
-        longest = std::max(longest, a->duration());
-    }
-    p->states_.assign(actions.size(), State::NotStarted);
-    p->setDuration(longest);
-    p->releaseLater();
-    return p;
+    return finishCreate(new (std::nothrow) Parallel(), [&](Parallel* p) {
+        float longest = 0.0f;
+        for (TimedAction* a : actions) {
+            a->retain();
+            p->actions_.push_back(a);
+            longest = std::max(longest, a->duration());
+        }
+        p->states_.assign(actions.size(), State::NotStarted);
+        p->setDuration(longest);
+        return true;
+    });
 }
 
 Parallel::~Parallel() {

@@ -2,15 +2,13 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 Place* Place::create(Point position) {
-    Place* p = new (std::nothrow) Place(position);
-    if (p)
-        p->releaseLater();
-    return p;
+    return finishCreate(new (std::nothrow) Place(position));
 }
 
 void Place::perform() {

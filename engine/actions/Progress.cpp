@@ -4,6 +4,7 @@
 #include <new>
 
 #include "engine/actions/ProgressTarget.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
@@ -16,10 +17,7 @@ Progress* Progress::make(const char* who, float seconds, bool hasFrom, float fro
         ENGINE_LOG_ERROR("actions", "%s: percentage is not finite", who);
         return nullptr;
     }
-    Progress* p = new (std::nothrow) Progress(seconds, hasFrom, from, to);
-    if (p)
-        p->releaseLater();
-    return p;
+    return finishCreate(new (std::nothrow) Progress(seconds, hasFrom, from, to));
 }
 
 Progress* Progress::createTo(float seconds, float toPercent) {

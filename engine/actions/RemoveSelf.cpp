@@ -2,15 +2,13 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 RemoveSelf* RemoveSelf::create() {
-    RemoveSelf* r = new (std::nothrow) RemoveSelf();
-    if (r)
-        r->releaseLater();
-    return r;
+    return finishCreate(new (std::nothrow) RemoveSelf());
 }
 
 void RemoveSelf::perform() {

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -20,10 +21,7 @@ Repeat* Repeat::create(TimedAction* inner, int times) {
         ENGINE_LOG_ERROR("actions", "Repeat::create: %d rounds (must be at least 1)", times);
         return nullptr;
     }
-    Repeat* r = new (std::nothrow) Repeat(inner, times);
-    if (r)
-        r->releaseLater();
-    return r;
+    return finishCreate(new (std::nothrow) Repeat(inner, times));
 }
 
 Repeat::~Repeat() {

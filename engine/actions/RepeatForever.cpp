@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -20,10 +21,7 @@ RepeatForever* RepeatForever::create(TimedAction* inner) {
         ENGINE_LOG_ERROR("actions", "RepeatForever::create: null action");
         return nullptr;
     }
-    RepeatForever* r = new (std::nothrow) RepeatForever(inner);
-    if (r)
-        r->releaseLater();
-    return r;
+    return finishCreate(new (std::nothrow) RepeatForever(inner));
 }
 
 RepeatForever::~RepeatForever() {

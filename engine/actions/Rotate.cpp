@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 
@@ -15,10 +16,7 @@ Rotate* Rotate::make(const char* who, float seconds, float degrees, bool relativ
         ENGINE_LOG_ERROR("actions", "%s: angle is not finite", who);
         return nullptr;
     }
-    Rotate* r = new (std::nothrow) Rotate(seconds, degrees, relative);
-    if (r)
-        r->releaseLater();
-    return r;
+    return finishCreate(new (std::nothrow) Rotate(seconds, degrees, relative));
 }
 
 Rotate* Rotate::createTo(float seconds, float degrees) {

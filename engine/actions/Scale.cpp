@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -9,10 +10,7 @@ namespace engine {
 Scale* Scale::make(const char* who, float seconds, float x, float y, bool relative) {
     if (!checkDuration(who, seconds))
         return nullptr;
-    Scale* s = new (std::nothrow) Scale(seconds, x, y, relative);
-    if (s)
-        s->releaseLater();
-    return s;
+    return finishCreate(new (std::nothrow) Scale(seconds, x, y, relative));
 }
 
 Scale* Scale::createTo(float seconds, float scaleX, float scaleY) {

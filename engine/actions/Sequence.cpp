@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -21,19 +22,17 @@ Sequence* Sequence::create(const std::vector<TimedAction*>& steps) {
             return nullptr;
         }
     }
-    Sequence* s = new (std::nothrow) Sequence();
-    if (!s)
-        return nullptr;
-    float total = 0.0f;
-    for (TimedAction* step : steps) {
-        step->retain();
-        s->steps_.push_back(step);
-        s->begins_.push_back(total);
-        total += step->duration();
-    }
-    s->setDuration(total);
-    s->releaseLater();
-    return s;
+    return finishCreate(new (std::nothrow) Sequence(), [&](Sequence* s) {
+        float total = 0.0f;
+        for (TimedAction* step : steps) {
+            step->retain();
+            s->steps_.push_back(step);
+            s->begins_.push_back(total);
+            total += step->duration();
+        }
+        s->setDuration(total);
+        return true;
+    });
 }
 
 Sequence::~Sequence() {

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -29,10 +30,7 @@ Speed* Speed::create(Action* inner, float rate) {
     }
     if (!validRate("Speed::create", rate))
         return nullptr;
-    Speed* s = new (std::nothrow) Speed(inner, rate);
-    if (s)
-        s->releaseLater();
-    return s;
+    return finishCreate(new (std::nothrow) Speed(inner, rate));
 }
 
 Speed::~Speed() {

@@ -2,15 +2,13 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 StopActions* StopActions::make(bool all, int tag) {
-    StopActions* s = new (std::nothrow) StopActions(all, tag);
-    if (s)
-        s->releaseLater();
-    return s;
+    return finishCreate(new (std::nothrow) StopActions(all, tag));
 }
 
 StopActions* StopActions::createAll() {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
@@ -11,10 +12,7 @@ namespace engine {
 Tint* Tint::make(const char* who, float seconds, int r, int g, int b, bool relative) {
     if (!checkDuration(who, seconds))
         return nullptr;
-    Tint* t = new (std::nothrow) Tint(seconds, r, g, b, relative);
-    if (t)
-        t->releaseLater();
-    return t;
+    return finishCreate(new (std::nothrow) Tint(seconds, r, g, b, relative));
 }
 
 Tint* Tint::createTo(float seconds, Color color) {

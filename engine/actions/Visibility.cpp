@@ -2,15 +2,13 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
 
 Visibility* Visibility::make(Kind kind) {
-    Visibility* v = new (std::nothrow) Visibility(kind);
-    if (v)
-        v->releaseLater();
-    return v;
+    return finishCreate(new (std::nothrow) Visibility(kind));
 }
 
 Visibility* Visibility::createShow() {

@@ -5,6 +5,7 @@
 #include "engine/armature/ArmatureDataRegistry.h"
 #include "engine/armature/Bone.h"
 #include "engine/armature/Skin.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 
 namespace engine {
@@ -17,15 +18,8 @@ Armature* Armature::create(const std::string& armatureName) {
         ENGINE_LOG_WARN("armature", "no armature named \"%s\" is registered", armatureName.c_str());
         return nullptr;
     }
-    Armature* armature = new (std::nothrow) Armature(std::move(data));
-    if (!armature)
-        return nullptr;
-    if (!armature->init()) {
-        armature->release();
-        return nullptr;
-    }
-    armature->releaseLater();
-    return armature;
+    return finishCreate(new (std::nothrow) Armature(std::move(data)),
+                        [](Armature* armature) { return armature->init(); });
 }
 
 bool Armature::init() {

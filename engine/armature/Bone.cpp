@@ -5,6 +5,7 @@
 #include <new>
 
 #include "engine/armature/Skin.h"
+#include "engine/base/Factory.h"
 
 namespace engine {
 
@@ -17,15 +18,8 @@ unsigned char toByte(float unit) {
 }  // namespace
 
 Bone* Bone::create(const BoneData& data, int index, Armature* armature) {
-    Bone* bone = new (std::nothrow) Bone();
-    if (!bone)
-        return nullptr;
-    if (!bone->init(data, index, armature)) {
-        bone->release();
-        return nullptr;
-    }
-    bone->releaseLater();
-    return bone;
+    return finishCreate(new (std::nothrow) Bone(),
+                        [&](Bone* bone) { return bone->init(data, index, armature); });
 }
 
 bool Bone::init(const BoneData& data, int index, Armature* armature) {

@@ -2,18 +2,17 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/render/SpriteFrameCache.h"
 
 namespace engine {
 
 Skin* Skin::create(const DisplayData& display) {
-    Skin* skin = new (std::nothrow) Skin();
-    if (!skin)
-        return nullptr;
-    skin->init(display);
-    skin->releaseLater();
-    return skin;
+    return finishCreate(new (std::nothrow) Skin(), [&](Skin* skin) {
+        skin->init(display);
+        return true;
+    });
 }
 
 bool Skin::init(const DisplayData& display) {

@@ -12,16 +12,19 @@
 #include <unistd.h>
 
 #include "engine/audio/AudioPlayer.h"
+#include "engine/base/AppIdentity.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/SdlInput.h"
+#include "engine/platform/CommandLine.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/ShowAllViewport.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/AutomationDriver.h"
 
@@ -73,6 +76,10 @@ void Application::toForeground() {
 }
 void Application::beforeFrame(float) {}
 
+void Application::setOverlay(Node* node) {
+    overlay_ = node;
+}
+
 void Application::quit(int status) {
     exitStatus_ = status;
     quit_ = true;
@@ -89,14 +96,10 @@ void Application::removeEventObserver(int id) {
 }
 
 int Application::run(int argc, char** argv) {
-    std::string error;
-    std::optional<LaunchOptions> parsed = LaunchOptions::parse(argc, argv, error);
-    if (!parsed) {
-        bool help = error == LaunchOptions::usage();
-        std::fprintf(help ? stdout : stderr, "%s\n", error.c_str());
-        return help ? 0 : 2;
-    }
-    return run(*parsed);
+    CommandLine line(appIdentity().name, appIdentity().title, "");
+    if (const std::optional<int> status = line.parse(argc, argv))
+        return *status;
+    return run(line.options());
 }
 
 void Application::updateSizes() {
@@ -115,6 +118,8 @@ void Application::drawScene() {
     renderer_->beginFrame(viewport, Scheduler::instance().scaledTime());
     if (scene)
         scene->visit(*renderer_, Transform2D::identity(), Color::white(), 255);
+    if (overlay_)
+        overlay_->visit(*renderer_, Transform2D::identity(), Color::white(), 255);
     renderer_->render();
 }
 
@@ -138,8 +143,21 @@ int Application::run(const LaunchOptions& options) {
     if (!options_.dataDir.empty())
         FileSystem::instance().setWritablePath(options_.dataDir);
 
+    if (!options_.screenshotFile.empty()) {
+        // Found out now rather than after the whole run.
+        const auto slash = options_.screenshotFile.rfind('/');
+        const std::string folder =
+            slash == std::string::npos ? "." : options_.screenshotFile.substr(0, slash + 1);
+        if (!FileSystem::instance().directoryExists(folder)) {
+            ENGINE_LOG_ERROR("app", "--screenshot %s: the folder %s does not exist",
+                             options_.screenshotFile.c_str(), folder.c_str());
+            return 1;
+        }
+    }
+
     WindowSettings settings;
     settings.headless = options_.headless;
+    settings.fullscreen = options_.fullscreen;
     settings.width = options_.windowWidth;
     settings.height = options_.windowHeight;
     configureContext(settings.context);
@@ -167,7 +185,8 @@ int Application::run(const LaunchOptions& options) {
 
     const double beforeLaunchMs = millisecondsSince(runStarted);
     if (!launched()) {
-        ENGINE_LOG_ERROR("app", "the application did not launch");
+        ENGINE_LOG_DEBUG("app", "the application did not launch");
+        overlay_ = nullptr;
         runner.end();
         runner.setDrawFunction({});
         window_.reset();
@@ -252,16 +271,29 @@ int Application::run(const LaunchOptions& options) {
     }
     if (failed)
         exitStatus_ = kUnexpectedErrorStatus;
+    // A script that did not reach its end did not pass, whatever stopped it.
+    if (automation_ && !automation_->isDone()) {
+        const bool limit = options_.frames >= 0 && frames >= options_.frames;
+        automation_->runner().cutShort(limit ? "--frames " + std::to_string(options_.frames) + " reached"
+                                       : windowClosed_ ? "the window was closed"
+                                                       : "the program quit");
+        exitStatus_ = automation_->exitCode();
+    } else if (automation_ && automation_->runner().status() == AutomationRunner::Status::Finished) {
+        std::fprintf(stderr, "%s\n", automation_->runner().summary().c_str());
+        std::fflush(stderr);
+    }
     // Quit through an event (window closed) or --frames 0: the last shown frame is gone, draw it again.
     if (!failed && !screenshotTaken && !options_.screenshotFile.empty()) {
         drawScene();
         writeScreenshot();
     }
     ENGINE_LOG_INFO("app", "stopped after %d frames", frames);
+    overlay_ = nullptr;
     runner.end();
     runner.setDrawFunction({});
     ReleasePool::instance().drain();
     SdlInput::instance().reset();  // closes game controllers while SDL is still up
+    TextureCache::instance().stopWorker();
     window_.reset();
     return exitStatus_;
 }
@@ -273,7 +305,19 @@ void Application::handleEvent(const SDL_Event& event) {
         observers_[i].fn(event);
     switch (event.type) {
         case SDL_QUIT:
+            windowClosed_ = true;
             quit(exitStatus_);
+            break;
+        case SDL_KEYDOWN:
+            // F11, or Alt+Enter: full screen on and off (a window only).
+            if (!event.key.repeat && window_ && !options_.headless &&
+                (event.key.keysym.scancode == SDL_SCANCODE_F11 ||
+                 ((event.key.keysym.scancode == SDL_SCANCODE_RETURN ||
+                   event.key.keysym.scancode == SDL_SCANCODE_KP_ENTER) &&
+                  (event.key.keysym.mod & KMOD_ALT) != 0))) {
+                if (window_->setFullscreen(!window_->isFullscreen()))
+                    updateSizes();
+            }
             break;
         case SDL_APP_WILLENTERBACKGROUND:
             goToBackground();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/base/RefCounted.h"
 #include "engine/platform/LaunchOptions.h"
 #include "engine/platform/Window.h"
 
@@ -12,16 +13,22 @@ union SDL_Event;
 namespace engine {
 
 class AutomationDriver;
+class Node;
 class Renderer;
 
-// The shell around the game: parses the command line, opens the window (or the headless surface), calls
-// the application's hooks and runs the frame loop until quit.
+// The shell around the game: opens the window (or the headless surface), calls the application's hooks
+// and runs the frame loop until quit. run(argc, argv) reads the shell's options alone (CommandLine);
+// programs with options of their own parse with a CommandLine and call run(options).
+//
+// Before the window opens, a --screenshot file whose folder does not exist ends the run with status 1.
+// In a window, F11 or Alt+Enter turns full screen on and off (--fullscreen starts in it).
 //
 // Each frame: SDL events go to the event observers (input dispatch) and to the window handling here; one
 // finished asynchronous texture load is delivered; beforeFrame() runs; the automation script (--script)
 // runs its commands due; the scene runner ticks, draws the running scene through the renderer (unless
 // --no-render) and drains the release pool; the script's screenshots are written; the frame is shown.
-// The script's end quits with its exit status (docs/automation.md).
+// The script's end quits with its exit status (docs/automation.md); a run that stops before the script's
+// end (--frames, the window closed) fails with "FILE:LINE: script ended at LINE of N".
 //
 // Sound: the audio device opens unless --mute, or headless without --audio (the silent backend then
 // records what is played).
@@ -44,7 +51,7 @@ class Application {
     // Before the window opens: adjust the GL context request (bits, flavour, vsync).
     virtual void configureContext(ContextAttributes& attributes);
     // The window and GL are ready: set the design resolution and run the first scene. Returning false
-    // ends the program with status 1.
+    // ends the program with status 1; the application logs why.
     virtual bool launched() = 0;
     // The window lost focus or was minimised (or a phone sent the app away). The default stops the frame
     // loop; an override should call it (or stop the loop itself) and pause sound.
@@ -71,6 +78,11 @@ class Application {
     int addEventObserver(EventObserver observer);
     void removeEventObserver(int id);
 
+    // A node drawn over every scene, in design points (a notice that must outlive scene changes). The
+    // application retains it; null removes it. It is drawn, not updated, and hears no input.
+    void setOverlay(Node* node);
+    [[nodiscard]] Node* overlay() const { return overlay_.get(); }
+
     // Draws the running scene once into the back buffer (no tick). The frame loop calls it through the
     // scene runner; a screenshot outside the loop can call it first.
     void drawScene();
@@ -86,6 +98,7 @@ class Application {
     std::unique_ptr<Window> window_;
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<AutomationDriver> automation_;  // --script: runs before each frame
+    Retained<Node> overlay_;
     struct Observer {
         int id;
         EventObserver fn;
@@ -94,6 +107,7 @@ class Application {
     int nextObserverId_ = 1;
     bool background_ = false;
     bool quit_ = false;
+    bool windowClosed_ = false;
     int exitStatus_ = 0;
 };
 

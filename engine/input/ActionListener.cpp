@@ -1,14 +1,13 @@
 #include "engine/input/ActionListener.h"
 
+#include "engine/base/Factory.h"
+
 #include <new>
 
 namespace engine {
 
 ActionListener* ActionListener::create() {
-    ActionListener* l = new (std::nothrow) ActionListener();
-    if (l)
-        l->releaseLater();
-    return l;
+    return finishCreate(new (std::nothrow) ActionListener());
 }
 
 }  // namespace engine

@@ -1,14 +1,13 @@
 #include "engine/input/ControllerListener.h"
 
+#include "engine/base/Factory.h"
+
 #include <new>
 
 namespace engine {
 
 ControllerListener* ControllerListener::create() {
-    ControllerListener* l = new (std::nothrow) ControllerListener();
-    if (l)
-        l->releaseLater();
-    return l;
+    return finishCreate(new (std::nothrow) ControllerListener());
 }
 
 }  // namespace engine

@@ -212,7 +212,7 @@ std::string InputBindings::defaultsText() const {
     return text;
 }
 
-bool InputBindings::loadFile(const std::string& path) {
+bool InputBindings::loadFile(const std::string& path, bool writeWhenMissing) {
     bindings_ = defaults_;
     FileSystem& files = FileSystem::instance();
     if (path.empty()) {
@@ -220,6 +220,8 @@ bool InputBindings::loadFile(const std::string& path) {
         return false;
     }
     if (!files.fileExists(path)) {
+        if (!writeWhenMissing)
+            return true;
         const auto slash = path.rfind('/');
         if (slash != std::string::npos && slash > 0 && !files.createDirectory(path.substr(0, slash), 0700)) {
             ENGINE_LOG_WARN("input", "%s cannot be written; the default controls are used", path.c_str());

@@ -62,9 +62,9 @@ class InputBindings {
     void restoreDefaults() { bindings_ = defaults_; }
 
     // Reads the controls file at `path`. A missing file is written with the defaults (its folder created
-    // 0700) and the defaults are used. Returns false when the file exists but cannot be read, or is
-    // missing and cannot be written (logged; the defaults are used).
-    bool loadFile(const std::string& path);
+    // 0700) when `writeWhenMissing`, and the defaults are used. Returns false when the file exists but
+    // cannot be read, or is missing and cannot be written (logged; the defaults are used).
+    bool loadFile(const std::string& path, bool writeWhenMissing = true);
     // Applies the text of a controls file (see above); `fileName` names it in log lines. Returns the
     // number of bad lines.
     int apply(const std::string& text, const std::string& fileName);

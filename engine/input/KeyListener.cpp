@@ -1,14 +1,13 @@
 #include "engine/input/KeyListener.h"
 
+#include "engine/base/Factory.h"
+
 #include <new>
 
 namespace engine {
 
 KeyListener* KeyListener::create() {
-    KeyListener* l = new (std::nothrow) KeyListener();
-    if (l)
-        l->releaseLater();
-    return l;
+    return finishCreate(new (std::nothrow) KeyListener());
 }
 
 }  // namespace engine

@@ -1,14 +1,13 @@
 #include "engine/input/TouchListener.h"
 
+#include "engine/base/Factory.h"
+
 #include <new>
 
 namespace engine {
 
 TouchListener* TouchListener::create() {
-    TouchListener* l = new (std::nothrow) TouchListener();
-    if (l)
-        l->releaseLater();
-    return l;
+    return finishCreate(new (std::nothrow) TouchListener());
 }
 
 }  // namespace engine

@@ -107,9 +107,9 @@ void FileSystem::addSearchPath(const std::string& path) {
     searchPaths_.push_back(resolved);
 }
 
-void FileSystem::addResourceFolder(const std::string& folder, const std::string& app) {
+void FileSystem::addResourceFolder(const std::string& folder) {
     addSearchPath(folder);
-    const std::string installed = std::string(ENGINE_DATA_FROM_BIN) + "/" + app + "/" + folder;
+    const std::string installed = std::string(ENGINE_DATA_FROM_BIN) + "/" + appIdentity().name + "/" + folder;
     addSearchPath(std::filesystem::path(resolveSearchPath(installed)).lexically_normal().string());
 }
 
@@ -189,6 +189,8 @@ bool FileSystem::removeFile(const std::string& path) const {
 void FileSystem::setWritablePath(const std::string& folder) {
     writablePath_ = folder.empty() ? std::string{} : withSlash(folder);
     writablePathChosen_ = !writablePath_.empty();
+    writableChecked_ = false;
+    writableProblem_.clear();
 }
 
 void FileSystem::setConfigPath(const std::string& folder) {
@@ -200,23 +202,81 @@ std::string FileSystem::configPath() const {
         return configPath_;
     if (!writablePath_.empty() && writablePathChosen_)
         return writablePath_;
+    return defaultConfigPath();
+}
+
+std::string FileSystem::defaultWritablePath() {
+    const std::string base = xdgBase("XDG_DATA_HOME", ".local/share/");
+    return base.empty() ? std::string{} : base + appIdentity().name + "/";
+}
+
+std::string FileSystem::defaultConfigPath() {
     const std::string base = xdgBase("XDG_CONFIG_HOME", ".config/");
     return base.empty() ? std::string{} : base + appIdentity().name + "/";
 }
 
 std::string FileSystem::writablePath() const {
-    if (writablePath_.empty()) {
-        const std::string base = xdgBase("XDG_DATA_HOME", ".local/share/");
-        if (!base.empty())
-            writablePath_ = base + appIdentity().name + "/";
-    }
-    if (!statIs(writablePath_, S_IFDIR)) {
-        if (!createDirectory(writablePath_)) {
-            ENGINE_LOG_WARN("files", "the writable folder %s cannot be created; nothing will be saved",
-                            writablePath_.c_str());
-        }
+    if (writablePath_.empty())
+        writablePath_ = defaultWritablePath();
+    if (!writableChecked_) {
+        writableChecked_ = true;
+        writableProblem_ = checkWritable();
+        if (!writableProblem_.empty())
+            ENGINE_LOG_ERROR("files", "%s", writableProblem_.c_str());
     }
     return writablePath_;
+}
+
+bool FileSystem::isWritable() const {
+    (void)writablePath();
+    return writableProblem_.empty();
+}
+
+std::string FileSystem::checkWritable() const {
+    const std::string advice = "; progress is kept in memory only and lost at exit. ";
+    const std::string other = "choose another folder with --data-dir DIR";
+    if (writablePath_.empty()) {
+        return "there is no folder to save progress in: HOME is not set and the password database has no "
+               "home "
+               "folder for this user" +
+               advice + "Set HOME or XDG_DATA_HOME, or " + other + ".";
+    }
+    const std::string& folder = writablePath_;
+    const std::string bare = folder.size() > 1 ? folder.substr(0, folder.size() - 1) : folder;
+    struct stat st {};
+    if (::stat(bare.c_str(), &st) == 0 && (st.st_mode & S_IFMT) != S_IFDIR) {
+        return "the save folder " + folder + " cannot be used: it is a file, not a folder" + advice +
+               "Move the file away, or " + other + ".";
+    }
+    if (!statIs(folder, S_IFDIR)) {
+        // Each missing folder of the chain is created private, as the base-directory rules ask.
+        std::string piece;
+        std::size_t start = 0;
+        while (true) {
+            const std::size_t slash = folder.find('/', start);
+            piece = folder.substr(0, slash == std::string::npos ? folder.size() : slash);
+            if (!piece.empty() && !statIs(piece, S_IFDIR) && ::mkdir(piece.c_str(), 0700) != 0 &&
+                errno != EEXIST) {
+                return "the save folder " + folder + " cannot be created (" + piece + ": " +
+                       std::strerror(errno) + ")" + advice + "Create it yourself, or " + other + ".";
+            }
+            if (slash == std::string::npos || slash + 1 >= folder.size())
+                break;
+            start = slash + 1;
+        }
+    }
+    // Permission bits do not tell for root, nor on a read-only mount: try a file.
+    const std::string probe = folder + ".write-test-" + std::to_string(::getpid());
+    const bool refused = faultHook_ && !faultHook_("probe", probe);
+    const int fd = refused ? -1 : ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0) {
+        const std::string why = refused ? std::string("Permission denied") : std::strerror(errno);
+        return "the save folder " + folder + " cannot be written (" + why + ")" + advice +
+               "Make it writable (chmod u+w " + folder + "), or " + other + ".";
+    }
+    ::close(fd);
+    ::unlink(probe.c_str());
+    return {};
 }
 
 bool FileSystem::writeFileAtomic(const std::string& path, const void* data, std::size_t size) const {

@@ -30,6 +30,9 @@ void KeyValueStore::ensureLoaded() {
 }
 
 void KeyValueStore::save() {
+    // An unusable writable folder was reported once when it was checked: keep the values in memory.
+    if (!FileSystem::instance().isWritable())
+        return;
     DictionaryFile::writeMap(values_, filePath());
 }
 

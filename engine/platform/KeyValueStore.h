@@ -8,7 +8,8 @@ namespace engine {
 
 // Small persistent settings: integer, float, bool and string values by key, kept in one dictionary file
 // under the writable path ("settings.plist"). Every set writes the file atomically; a failed write keeps
-// the value in memory and logs.
+// the value in memory and logs; with an unusable writable folder (FileSystem::isWritable) values live in
+// memory only and nothing more is logged.
 class KeyValueStore {
   public:
     static KeyValueStore& instance();

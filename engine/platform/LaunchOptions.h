@@ -7,7 +7,7 @@
 
 namespace engine {
 
-// What the command line asked for. Unknown options and bad values are reported by parse().
+// What the command line asked of the shell (engine/platform/CommandLine.h reads it).
 struct LaunchOptions {
     bool headless = false;              // --headless: SDL's offscreen video driver (EGL), no display needed
     bool noRender = false;              // --no-render: run the frame loop without drawing
@@ -20,13 +20,13 @@ struct LaunchOptions {
     bool audio = false;                 // --audio: open the audio device even when headless
     int windowWidth = 1280;             // --window WxH: initial window size, pixels
     int windowHeight = 720;
+    bool fullscreen = false;  // --fullscreen: start in full screen (not headless)
 
-    // Parses argv[1..]. On an error returns nullopt and sets `error` to a one-line reason naming the option.
-    // "--help" is an error whose reason is the usage text.
+    // The shell's options alone (programs without options of their own, tests). On an error returns
+    // nullopt and sets `error` to the one-line message; for --help, `error` is the help text and `help`
+    // is set.
     [[nodiscard]] static std::optional<LaunchOptions> parse(const std::vector<std::string>& arguments,
-                                                            std::string& error);
-    [[nodiscard]] static std::optional<LaunchOptions> parse(int argc, char** argv, std::string& error);
-    [[nodiscard]] static const char* usage();
+                                                            std::string& error, bool* help = nullptr);
 };
 
 }  // namespace engine

@@ -77,6 +77,8 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (settings.headless)
         flags |= SDL_WINDOW_HIDDEN;
+    else if (settings.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
 
     GLFlavour flavour = flavourFromEnvironment(settings.context.flavour);
     const bool tries[2] = {flavour == GLFlavour::Embedded, true};
@@ -184,6 +186,23 @@ float Window::pixelDensity() const {
 void Window::resize(int width, int height) {
     DriverAllocationScope driverAllocations;  // the surface is made again
     SDL_SetWindowSize(window_, width, height);
+}
+
+bool Window::isFullscreen() const {
+    return window_ && (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+bool Window::setFullscreen(bool on) {
+    if (headless_ || !window_)
+        return false;
+    if (on == isFullscreen())
+        return true;
+    DriverAllocationScope driverAllocations;  // the surface is made again
+    if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+        ENGINE_LOG_WARN("window", "cannot %s full screen: %s", on ? "enter" : "leave", SDL_GetError());
+        return false;
+    }
+    return true;
 }
 
 bool Window::isEmbeddedGL() const {

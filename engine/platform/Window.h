@@ -29,7 +29,8 @@ struct WindowSettings {
     std::string title;  // empty: the application's title (AppIdentity)
     int width = 1280;   // window size at start, in window coordinates (points on high-DPI screens)
     int height = 720;
-    bool headless = false;  // SDL's offscreen driver: renders into an EGL surface, no display
+    bool headless = false;    // SDL's offscreen driver: renders into an EGL surface, no display
+    bool fullscreen = false;  // full screen at the desktop's resolution (ignored headless)
     ContextAttributes context;
 };
 
@@ -55,6 +56,10 @@ class Window {
     [[nodiscard]] float pixelDensity() const;
     // Resizes the window (the offscreen surface too, headless).
     void resize(int width, int height);
+    // Full screen at the desktop's resolution, or back to the window. False (logged) when SDL refuses;
+    // headless there is no full screen.
+    bool setFullscreen(bool on);
+    [[nodiscard]] bool isFullscreen() const;
 
     // The framebuffer as drawn so far this frame (call before swapBuffers), rows top to bottom, alpha 255.
     [[nodiscard]] Image readPixels() const;

@@ -3,6 +3,7 @@
 #include <new>
 #include <vector>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/render/DriverAllocationScope.h"
 #include "engine/render/GLFunctions.h"
@@ -82,16 +83,10 @@ GLProgram* GLProgram::create(const std::string& vertexSource, const std::string&
         ENGINE_LOG_ERROR("shader", "cannot build program '%s' without a GL context", name.c_str());
         return nullptr;
     }
-    auto* program = new (std::nothrow) GLProgram();
-    if (!program)
-        return nullptr;
-    program->name_ = name;
-    if (!program->build(vertexSource, fragmentSource)) {
-        program->release();
-        return nullptr;
-    }
-    program->releaseLater();
-    return program;
+    return finishCreate(new (std::nothrow) GLProgram(), [&](GLProgram* program) {
+        program->name_ = name;
+        return program->build(vertexSource, fragmentSource);
+    });
 }
 
 bool GLProgram::build(const std::string& vertexSource, const std::string& fragmentSource) {

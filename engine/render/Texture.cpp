@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/render/DriverAllocationScope.h"
 #include "engine/render/GLFunctions.h"
@@ -18,16 +19,10 @@ Texture* Texture::create(const Image& image, const std::string& name) {
         ENGINE_LOG_ERROR("texture", "cannot make texture '%s' from an empty image", name.c_str());
         return nullptr;
     }
-    auto* texture = new (std::nothrow) Texture();
-    if (!texture)
-        return nullptr;
-    texture->name_ = name;
-    if (!texture->upload(image)) {
-        texture->release();
-        return nullptr;
-    }
-    texture->releaseLater();
-    return texture;
+    return finishCreate(new (std::nothrow) Texture(), [&](Texture* texture) {
+        texture->name_ = name;
+        return texture->upload(image);
+    });
 }
 
 Texture::~Texture() {

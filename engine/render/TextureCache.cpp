@@ -14,13 +14,7 @@ TextureCache& TextureCache::instance() {
 }
 
 TextureCache::~TextureCache() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wake_.notify_all();
-    if (worker_.joinable())
-        worker_.join();
+    stopWorker();
     clear();
     if (placeholder_)
         placeholder_->release();
@@ -132,6 +126,19 @@ void TextureCache::loadAsync(const std::string& name, Completion done) {
     lock.unlock();
     startWorker();
     wake_.notify_one();
+}
+
+void TextureCache::stopWorker() {
+    if (!worker_.joinable())
+        return;
+    {
+        std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    worker_.join();
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
 }
 
 void TextureCache::startWorker() {

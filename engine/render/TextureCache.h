@@ -51,6 +51,9 @@ class TextureCache {
     bool deliverOneCompletion();
     // Loads started and not yet delivered.
     [[nodiscard]] std::size_t pendingAsyncCount() const;
+    // Ends the decoding thread (after the picture it is decoding), so that a program shuts down with no
+    // thread of ours left; loads not yet decoded wait, and the next loadAsync() starts the thread again.
+    void stopWorker();
 
     [[nodiscard]] Texture* find(const std::string& name) const;
     // Adds a texture made in code under a name (retained).

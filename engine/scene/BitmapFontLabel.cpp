@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/Texture.h"
@@ -23,15 +24,8 @@ BitmapFontLabel::~BitmapFontLabel() {
 
 BitmapFontLabel* BitmapFontLabel::create(const std::string& text, const std::string& fontFile,
                                          TextAlignment alignment) {
-    auto* label = new (std::nothrow) BitmapFontLabel();
-    if (!label)
-        return nullptr;
-    if (!label->init(text, fontFile, alignment)) {
-        delete label;
-        return nullptr;
-    }
-    label->releaseLater();
-    return label;
+    return finishCreate(new (std::nothrow) BitmapFontLabel(),
+                        [&](BitmapFontLabel* label) { return label->init(text, fontFile, alignment); });
 }
 
 bool BitmapFontLabel::init(const std::string& text, const std::string& fontFile, TextAlignment alignment) {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/render/GLFunctions.h"
 #include "engine/render/ProgramCache.h"
@@ -46,12 +47,10 @@ void collectSprites(Node* node, std::vector<Sprite*>& out) {
 }  // namespace
 
 ClippingNode* ClippingNode::create(Node* stencil) {
-    auto* node = new (std::nothrow) ClippingNode();
-    if (!node)
-        return nullptr;
-    node->setStencil(stencil);
-    node->releaseLater();
-    return node;
+    return finishCreate(new (std::nothrow) ClippingNode(), [&](ClippingNode* node) {
+        node->setStencil(stencil);
+        return true;
+    });
 }
 
 ClippingNode::~ClippingNode() {

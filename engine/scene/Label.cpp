@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/render/ProgramCache.h"
@@ -40,15 +41,8 @@ Label::Label() {
 }
 
 Label* Label::create(const std::string& text, const std::string& fontFile, float fontSize) {
-    auto* label = new (std::nothrow) Label();
-    if (!label)
-        return nullptr;
-    if (!label->init(text, fontFile, fontSize)) {
-        delete label;
-        return nullptr;
-    }
-    label->releaseLater();
-    return label;
+    return finishCreate(new (std::nothrow) Label(),
+                        [&](Label* label) { return label->init(text, fontFile, fontSize); });
 }
 
 Label* Label::create(const std::string& text, float fontSize) {

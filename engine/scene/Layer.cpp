@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/core/SceneRunner.h"
 
 namespace engine {
@@ -17,15 +18,7 @@ bool Layer::init() {
 }
 
 Layer* Layer::create() {
-    Layer* layer = new (std::nothrow) Layer();
-    if (!layer)
-        return nullptr;
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->releaseLater();
-    return layer;
+    return finishCreate(new (std::nothrow) Layer(), [](Layer* layer) { return layer->init(); });
 }
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/actions/ActionRunner.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/EventDispatcher.h"
@@ -24,10 +25,7 @@ unsigned char multiplyChannel(unsigned char a, unsigned char b) {
 Node::Node() = default;
 
 Node* Node::create() {
-    Node* node = new (std::nothrow) Node();
-    if (node)
-        node->releaseLater();
-    return node;
+    return finishCreate(new (std::nothrow) Node());
 }
 
 Node::~Node() {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
@@ -46,15 +47,8 @@ ParticleSystem* ParticleSystem::create(const std::string& file) {
 }
 
 ParticleSystem* ParticleSystem::create(const ParticleDescription& description) {
-    auto* system = new (std::nothrow) ParticleSystem();
-    if (!system)
-        return nullptr;
-    if (!system->init(description)) {
-        delete system;
-        return nullptr;
-    }
-    system->releaseLater();
-    return system;
+    return finishCreate(new (std::nothrow) ParticleSystem(),
+                        [&](ParticleSystem* system) { return system->init(description); });
 }
 
 ParticleSystem::~ParticleSystem() {

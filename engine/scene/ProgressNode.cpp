@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
@@ -46,15 +47,8 @@ Point edgeHit(Point centre, float angle, bool reverse) {
 ProgressNode* ProgressNode::create(Sprite* sprite, Type type) {
     if (!sprite)
         return nullptr;
-    auto* node = new (std::nothrow) ProgressNode();
-    if (!node)
-        return nullptr;
-    if (!node->init(sprite, type)) {
-        delete node;
-        return nullptr;
-    }
-    node->releaseLater();
-    return node;
+    return finishCreate(new (std::nothrow) ProgressNode(),
+                        [&](ProgressNode* node) { return node->init(sprite, type); });
 }
 
 ProgressNode::~ProgressNode() {

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/core/SceneRunner.h"
 
 namespace engine {
@@ -17,15 +18,7 @@ bool Scene::init() {
 }
 
 Scene* Scene::create() {
-    Scene* scene = new (std::nothrow) Scene();
-    if (!scene)
-        return nullptr;
-    if (!scene->init()) {
-        delete scene;
-        return nullptr;
-    }
-    scene->releaseLater();
-    return scene;
+    return finishCreate(new (std::nothrow) Scene(), [](Scene* scene) { return scene->init(); });
 }
 
 }  // namespace engine

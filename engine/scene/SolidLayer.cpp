@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
@@ -13,15 +14,8 @@ SolidLayer* SolidLayer::create(Color color) {
 }
 
 SolidLayer* SolidLayer::create(Color color, Size size) {
-    auto* layer = new (std::nothrow) SolidLayer();
-    if (!layer)
-        return nullptr;
-    if (!layer->init(color, size)) {
-        delete layer;
-        return nullptr;
-    }
-    layer->releaseLater();
-    return layer;
+    return finishCreate(new (std::nothrow) SolidLayer(),
+                        [&](SolidLayer* layer) { return layer->init(color, size); });
 }
 
 bool SolidLayer::init(Color color, Size size) {

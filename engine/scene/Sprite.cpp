@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/render/GLProgram.h"
 #include "engine/render/ProgramCache.h"
@@ -29,15 +30,7 @@ bool Sprite::init() {
 }
 
 Sprite* Sprite::create() {
-    auto* sprite = new (std::nothrow) Sprite();
-    if (!sprite)
-        return nullptr;
-    if (!sprite->init()) {
-        delete sprite;
-        return nullptr;
-    }
-    sprite->releaseLater();
-    return sprite;
+    return finishCreate(new (std::nothrow) Sprite(), [](Sprite* sprite) { return sprite->init(); });
 }
 
 Sprite* Sprite::createWithFrame(SpriteFrame* frame) {

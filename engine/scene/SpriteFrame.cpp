@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/render/Texture.h"
 
@@ -29,16 +30,14 @@ SpriteFrame* SpriteFrame::create(Texture* texture, Rect rect, Point offset, Size
                          size.height);
         return nullptr;
     }
-    auto* frame = new (std::nothrow) SpriteFrame();
-    if (!frame)
-        return nullptr;
-    texture->retain();
-    frame->texture_ = texture;
-    frame->rect_ = rect;
-    frame->offset_ = offset;
-    frame->originalSize_ = originalSize.width > 0 && originalSize.height > 0 ? originalSize : rect.size;
-    frame->releaseLater();
-    return frame;
+    return finishCreate(new (std::nothrow) SpriteFrame(), [&](SpriteFrame* frame) {
+        texture->retain();
+        frame->texture_ = texture;
+        frame->rect_ = rect;
+        frame->offset_ = offset;
+        frame->originalSize_ = originalSize.width > 0 && originalSize.height > 0 ? originalSize : rect.size;
+        return true;
+    });
 }
 
 SpriteFrame::~SpriteFrame() {

@@ -22,6 +22,9 @@ struct AutomationCommand {
         Screenshot,  // text: file
         Dump,        // text: file
         Expect,      // text: path; op: comparison; value: the right-hand side as written
+        Until,       // text: path; op: comparison; value: right-hand side; numbers: seconds
+        Button,      // text: controller button name; op: "down" or "up"
+        Axis,        // text: controller axis name; numbers: value
         Log,         // text: the message
         Quit,
     };

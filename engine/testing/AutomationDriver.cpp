@@ -75,3 +75,15 @@ bool AutomationDriver::DispatcherInput::key(const std::string& name, bool down) 
 }
 
 }  // namespace engine
+
+namespace engine {
+
+void AutomationDriver::DispatcherInput::button(const std::string& name, bool down) {
+    EventDispatcher::instance().controllerButton(kScriptedController, name, down);
+}
+
+void AutomationDriver::DispatcherInput::axis(const std::string& name, float value) {
+    EventDispatcher::instance().controllerAxis(kScriptedController, name, value);
+}
+
+}  // namespace engine

@@ -18,10 +18,13 @@ namespace engine {
 // then afterDraw() once the frame is in the back buffer; when isDone() it quits with exitCode().
 class AutomationDriver {
   public:
+    // The controller id scripted buttons and axes come from (no real controller has it).
+    static constexpr int kScriptedController = -1;
+
     // Writes the frame just drawn to a PNG; false when it cannot.
     using ScreenshotWriter = std::function<bool(const std::string& file)>;
 
-    // Null when the file cannot be read or a line is bad; the error ("script:LINE: reason") is then on
+    // Null when the file cannot be read or a line is bad; the error ("FILE:LINE: reason") is then on
     // stderr.
     static std::unique_ptr<AutomationDriver> load(const std::string& path);
 
@@ -44,6 +47,8 @@ class AutomationDriver {
         void touchMove(int touchId, Point designPoint) override;
         void touchUp(int touchId, Point designPoint) override;
         bool key(const std::string& name, bool down) override;
+        void button(const std::string& name, bool down) override;
+        void axis(const std::string& name, float value) override;
     };
 
     struct PendingShot {

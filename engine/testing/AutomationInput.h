@@ -17,6 +17,10 @@ class AutomationInput {
     virtual void touchUp(int touchId, Point designPoint) = 0;
     // False when the key name is not one the dispatcher knows (the script then fails).
     virtual bool key(const std::string& name, bool down) = 0;
+    // A game-controller button (SDL's names: "a", "dpleft", ...) and axis ("leftx", ..., value -1..1) of
+    // the scripted controller.
+    virtual void button(const std::string& name, bool down) = 0;
+    virtual void axis(const std::string& name, float value) = 0;
 };
 
 }  // namespace engine

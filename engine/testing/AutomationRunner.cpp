@@ -46,7 +46,7 @@ Node* AutomationRunner::findVisibleByName(Node* node, const std::string& name) {
 
 AutomationRunner::Outcome AutomationRunner::fail(const std::string& reason) {
     int line = current_ ? current_->line : 0;
-    failure_ = "script:" + std::to_string(line) + ": " + reason;
+    failure_ = script_.name() + ":" + std::to_string(line) + ": " + reason;
     std::fprintf(stderr, "%s\n", failure_.c_str());
     std::fflush(stderr);
     status_ = Status::Failed;
@@ -56,7 +56,7 @@ AutomationRunner::Outcome AutomationRunner::fail(const std::string& reason) {
 void AutomationRunner::failAt(int line, const std::string& reason) {
     if (status_ == Status::Failed)
         return;
-    failure_ = "script:" + std::to_string(line) + ": " + reason;
+    failure_ = script_.name() + ":" + std::to_string(line) + ": " + reason;
     std::fprintf(stderr, "%s\n", failure_.c_str());
     std::fflush(stderr);
     status_ = Status::Failed;
@@ -69,10 +69,37 @@ bool AutomationRunner::needInput() {
     return false;
 }
 
+void AutomationRunner::cutShort(const std::string& why) {
+    if (status_ != Status::Running)
+        return;
+    const int line = next_ < script_.commands().size() ? script_.commands()[next_].line : script_.lastLine();
+    failAt(line, "script ended at " + std::to_string(line) + " of " + std::to_string(script_.lastLine()) +
+                     " (" + why + ")");
+}
+
+std::string AutomationRunner::summary() const {
+    return script_.name() + ": passed: " + std::to_string(commandsRun_) + " command" +
+           (commandsRun_ == 1 ? "" : "s") + " run, " + std::to_string(expectsPassed_) + " expect" +
+           (expectsPassed_ == 1 ? "" : "s") + " passed";
+}
+
+void AutomationRunner::finish() {
+    status_ = Status::Finished;
+}
+
+bool AutomationRunner::check(const AutomationCommand& cmd, std::string& reason) const {
+    const nlohmann::json* actual = DumpQuery::find(lastDump_, cmd.text);
+    if (!actual) {
+        reason = "no value at '" + cmd.text + "'";
+        return false;
+    }
+    return DumpQuery::compare(*actual, cmd.op, DumpQuery::parseValue(cmd.value), reason);
+}
+
 AutomationRunner::Status AutomationRunner::step(float dt) {
     while (status_ == Status::Running) {
         if (next_ >= script_.commands().size()) {
-            status_ = Status::Finished;
+            finish();
             break;
         }
         const AutomationCommand& cmd = script_.commands()[next_];
@@ -90,6 +117,7 @@ AutomationRunner::Status AutomationRunner::step(float dt) {
         if (outcome == Outcome::Fail)
             break;
         commandStarted_ = false;
+        ++commandsRun_;
         ++next_;
     }
     return status_;
@@ -271,7 +299,17 @@ AutomationRunner::Outcome AutomationRunner::run(const AutomationCommand& cmd, fl
 
         case Kind::Dump: {
             lastDump_ = SceneDump::capture(root());
-            if (!FileSystem::instance().writeFileAtomic(cmd.text, DumpQuery::text(lastDump_, 2) + "\n"))
+            const std::string text = DumpQuery::text(lastDump_, 2) + "\n";
+            if (cmd.text == "-") {
+                if (dumpOutput_) {
+                    dumpOutput_(text);
+                } else {
+                    std::fwrite(text.data(), 1, text.size(), stdout);
+                    std::fflush(stdout);
+                }
+                return Outcome::Done;
+            }
+            if (!FileSystem::instance().writeFileAtomic(cmd.text, text))
                 return fail("cannot write " + cmd.text);
             return Outcome::Done;
         }
@@ -279,14 +317,45 @@ AutomationRunner::Outcome AutomationRunner::run(const AutomationCommand& cmd, fl
         case Kind::Expect: {
             if (lastDump_.is_null())
                 return fail("expect before any dump");
-            const nlohmann::json* actual = DumpQuery::find(lastDump_, cmd.text);
-            if (!actual)
-                return fail("no value at '" + cmd.text + "' in the last dump");
             std::string reason;
-            if (!DumpQuery::compare(*actual, cmd.op, DumpQuery::parseValue(cmd.value), reason))
+            if (!check(cmd, reason)) {
+                if (reason.rfind("no value at", 0) == 0)
+                    return fail(reason + " in the last dump");
                 return fail("expect " + cmd.text + " " + cmd.op + " " + cmd.value + ": " + reason);
+            }
+            ++expectsPassed_;
             return Outcome::Done;
         }
+
+        case Kind::Until: {
+            // Checked on a fresh dump every frame until it holds or the time is up.
+            lastDump_ = SceneDump::capture(root());
+            std::string reason;
+            if (check(cmd, reason)) {
+                ++expectsPassed_;
+                return Outcome::Done;
+            }
+            if (elapsed_ >= cmd.numbers[0] - kEpsilon) {
+                char seconds[32];
+                std::snprintf(seconds, sizeof seconds, "%g", cmd.numbers[0]);
+                return fail("until " + cmd.text + " " + cmd.op + " " + cmd.value + ": not met after " + seconds +
+                            " s (" + reason + ")");
+            }
+            elapsed_ += dt;
+            return Outcome::Wait;
+        }
+
+        case Kind::Button:
+            if (!needInput())
+                return Outcome::Fail;
+            input_->button(cmd.text, cmd.op == "down");
+            return Outcome::Done;
+
+        case Kind::Axis:
+            if (!needInput())
+                return Outcome::Fail;
+            input_->axis(cmd.text, static_cast<float>(cmd.numbers[0]));
+            return Outcome::Done;
 
         case Kind::Log:
             ENGINE_LOG_INFO("script", "%s", cmd.text.c_str());

@@ -23,9 +23,11 @@ class Scene;
 // frame, a drag in progress, a key tap); so commands without waiting (press, dump, expect, log, ...) in a
 // row take effect in the same frame. Times count the frame's dt, the fixed 1/60 s when headless.
 //
-// A failure (a name not found in time, a failed expect, an unknown key, a file that cannot be written)
-// stops the run: status() becomes Failed, failure() is "script:LINE: reason", which is also written to
-// stderr, and exitCode() is 1. Reaching the end or `quit` gives Finished with exit code 0.
+// A failure (a name not found in time, a failed expect or until, an unknown key, a file that cannot be
+// written) stops the run: status() becomes Failed, failure() is "NAME:LINE: reason" (NAME the script's
+// file), which is also written to stderr, and exitCode() is 1. Reaching the end or `quit` gives Finished
+// with exit code 0 (the shell then writes summary() on stderr). A run that stops before then (the frame
+// limit, the window closed) must be reported with cutShort(): a script never passes by not running.
 //
 // Lifetime: the input and the scene given here must outlive the runner's use of them.
 class AutomationRunner {
@@ -58,6 +60,17 @@ class AutomationRunner {
     // Stops the run as failed at `line` (for failures found outside the runner, such as a screenshot that
     // could not be written after the frame was drawn). Does nothing when the run has already ended badly.
     void failAt(int line, const std::string& reason);
+    // Ends a run still going as failed: "NAME:LINE: script ended at LINE of LAST (why)".
+    void cutShort(const std::string& why);
+    // "NAME: passed: C commands run, E expects passed" (untils count as expects).
+    [[nodiscard]] std::string summary() const;
+    [[nodiscard]] int commandsRun() const { return commandsRun_; }
+    [[nodiscard]] int expectsPassed() const { return expectsPassed_; }
+    // Where `dump -` writes (standard output by default).
+    void setDumpOutput(std::function<void(const std::string& text)> output) {
+        dumpOutput_ = std::move(output);
+    }
+
     // The last dump taken, null before the first.
     [[nodiscard]] const nlohmann::json& lastDump() const { return lastDump_; }
 
@@ -70,6 +83,9 @@ class AutomationRunner {
 
     Outcome run(const AutomationCommand& cmd, float dt);
     Outcome fail(const std::string& reason);
+    void finish();
+    // `actual OP VALUE` on the last dump; false with `reason` when it does not hold or nothing is there.
+    bool check(const AutomationCommand& cmd, std::string& reason) const;
     bool needInput();
     Node* root() const;
 
@@ -91,6 +107,9 @@ class AutomationRunner {
     std::function<Node*()> sceneSource_;
     float tapTimeout_ = 5.0f;
     nlohmann::json lastDump_;
+    int commandsRun_ = 0;
+    int expectsPassed_ = 0;
+    std::function<void(const std::string&)> dumpOutput_;
     Point touch0_;
     bool touch0Down_ = false;
     std::set<int> touchesDown_;

@@ -1,5 +1,7 @@
 #include "engine/testing/AutomationScript.h"
 
+#include <SDL2/SDL_gamecontroller.h>
+
 #include <charconv>
 #include <cmath>
 #include <map>
@@ -75,6 +77,9 @@ const std::map<std::string_view, Shape>& shapes() {
         {"screenshot", {Kind::Screenshot, 0, "screenshot FILE"}},
         {"dump", {Kind::Dump, 0, "dump FILE"}},
         {"expect", {Kind::Expect, 0, "expect PATH OP VALUE"}},
+        {"until", {Kind::Until, 0, "until PATH OP VALUE SECONDS"}},
+        {"button", {Kind::Button, 0, "button NAME down|up"}},
+        {"axis", {Kind::Axis, 0, "axis NAME VALUE"}},
         {"log", {Kind::Log, 0, "log TEXT"}},
         {"quit", {Kind::Quit, 0, "quit"}},
     };
@@ -109,10 +114,55 @@ bool parseLine(std::string_view line, AutomationCommand& cmd, std::string& reaso
             if (args < 3)
                 return usage("expect needs a path, a comparison and a value");
             if (!isComparison(words[2]))
-                return usage("unknown comparison '" + std::string(words[2]) + "'");
+                return usage(std::string("unknown comparison '").append(words[2]).append("'"));
             cmd.text = std::string(words[1]);
             cmd.op = std::string(words[2]);
             cmd.value = std::string(restAfter(line, 3));
+            return true;
+        }
+        case Kind::Until: {
+            if (args < 4)
+                return usage("until needs a path, a comparison, a value and seconds");
+            if (!isComparison(words[2]))
+                return usage(std::string("unknown comparison '").append(words[2]).append("'"));
+            double seconds = 0;
+            if (!toNumber(words.back(), seconds) || seconds < 0)
+                return usage(std::string("'").append(words.back()).append("' is not a time in seconds >= 0"));
+            cmd.text = std::string(words[1]);
+            cmd.op = std::string(words[2]);
+            // The value is everything between the comparison and the seconds (a quoted string may hold
+            // spaces).
+            std::string_view value = restAfter(line, 3);
+            value.remove_suffix(words.back().size());
+            while (!value.empty() && (value.back() == ' ' || value.back() == '\t'))
+                value.remove_suffix(1);
+            cmd.value = std::string(value);
+            cmd.numbers.push_back(seconds);
+            return true;
+        }
+        case Kind::Button: {
+            if (args != 2)
+                return usage("button takes a name and down or up");
+            const std::string name(words[1]);
+            if (SDL_GameControllerGetButtonFromString(name.c_str()) == SDL_CONTROLLER_BUTTON_INVALID)
+                return usage("unknown controller button '" + name + "'");
+            if (words[2] != "down" && words[2] != "up")
+                return usage("bad button action '" + std::string(words[2]) + "'");
+            cmd.text = name;
+            cmd.op = std::string(words[2]);
+            return true;
+        }
+        case Kind::Axis: {
+            if (args != 2)
+                return usage("axis takes a name and a value");
+            const std::string name(words[1]);
+            if (SDL_GameControllerGetAxisFromString(name.c_str()) == SDL_CONTROLLER_AXIS_INVALID)
+                return usage("unknown controller axis '" + name + "'");
+            double value = 0;
+            if (!toNumber(words[2], value) || value < -1 || value > 1)
+                return usage("axis values are numbers -1..1, not '" + std::string(words[2]) + "'");
+            cmd.text = name;
+            cmd.numbers.push_back(value);
             return true;
         }
         case Kind::Tap:
@@ -172,8 +222,10 @@ bool parseLine(std::string_view line, AutomationCommand& cmd, std::string& reaso
 
 }  // namespace
 
-std::optional<AutomationScript> AutomationScript::parse(std::string_view text, std::string& error) {
+std::optional<AutomationScript> AutomationScript::parse(std::string_view text, std::string& error,
+                                                        const std::string& name) {
     AutomationScript script;
+    script.name_ = name;
     int lineNumber = 0;
     std::size_t pos = 0;
     while (pos < text.size()) {
@@ -191,7 +243,7 @@ std::optional<AutomationScript> AutomationScript::parse(std::string_view text, s
         cmd.line = lineNumber;
         std::string reason;
         if (!parseLine(line.substr(first), cmd, reason)) {
-            error = "script:" + std::to_string(lineNumber) + ": " + reason;
+            error = name + ":" + std::to_string(lineNumber) + ": " + reason;
             return std::nullopt;
         }
         script.commands_.push_back(std::move(cmd));
@@ -202,10 +254,10 @@ std::optional<AutomationScript> AutomationScript::parse(std::string_view text, s
 std::optional<AutomationScript> AutomationScript::load(const std::string& path, std::string& error) {
     FileSystem& fs = FileSystem::instance();
     if (!fs.fileExists(path)) {
-        error = "script:0: cannot read " + path;
+        error = path + ":0: cannot read " + path;
         return std::nullopt;
     }
-    return parse(fs.readText(path), error);
+    return parse(fs.readText(path), error, path);
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -13,14 +14,12 @@
 namespace engine {
 
 BitmapTextWidget* BitmapTextWidget::create(const std::string& text, const std::string& fontFile) {
-    auto* widget = new (std::nothrow) BitmapTextWidget();
-    if (!widget)
-        return nullptr;
-    widget->setAnchorPoint({0.5f, 0.5f});
-    widget->text_ = text;
-    widget->setFontFile(fontFile);
-    widget->releaseLater();
-    return widget;
+    return finishCreate(new (std::nothrow) BitmapTextWidget(), [&](BitmapTextWidget* widget) {
+        widget->setAnchorPoint({0.5f, 0.5f});
+        widget->text_ = text;
+        widget->setFontFile(fontFile);
+        return true;
+    });
 }
 
 void BitmapTextWidget::setText(const std::string& text) {

@@ -2,20 +2,14 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/ui/TextWidget.h"
 
 namespace engine {
 
 Button* Button::create(const std::string& normal, const std::string& pressed, const std::string& disabled) {
-    auto* button = new (std::nothrow) Button();
-    if (!button)
-        return nullptr;
-    if (!button->init(normal, pressed, disabled)) {
-        button->release();
-        return nullptr;
-    }
-    button->releaseLater();
-    return button;
+    return finishCreate(new (std::nothrow) Button(),
+                        [&](Button* button) { return button->init(normal, pressed, disabled); });
 }
 
 bool Button::init(const std::string& normal, const std::string& pressed, const std::string& disabled) {

@@ -1,20 +1,15 @@
 #include "engine/ui/CheckBox.h"
 
+#include "engine/base/Factory.h"
+
 #include <new>
 
 namespace engine {
 
 CheckBox* CheckBox::create(const std::string& background, const std::string& cross,
                            const std::string& backgroundSelected) {
-    auto* box = new (std::nothrow) CheckBox();
-    if (!box)
-        return nullptr;
-    if (!box->init(background, cross, backgroundSelected)) {
-        box->release();
-        return nullptr;
-    }
-    box->releaseLater();
-    return box;
+    return finishCreate(new (std::nothrow) CheckBox(),
+                        [&](CheckBox* box) { return box->init(background, cross, backgroundSelected); });
 }
 
 bool CheckBox::init(const std::string& background, const std::string& cross,

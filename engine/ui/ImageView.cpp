@@ -1,17 +1,17 @@
 #include "engine/ui/ImageView.h"
 
+#include "engine/base/Factory.h"
+
 #include <new>
 
 namespace engine {
 
 ImageView* ImageView::create(const std::string& picture) {
-    auto* view = new (std::nothrow) ImageView();
-    if (!view)
-        return nullptr;
-    view->setAnchorPoint({0.5f, 0.5f});
-    view->loadPicture(picture);
-    view->releaseLater();
-    return view;
+    return finishCreate(new (std::nothrow) ImageView(), [&](ImageView* view) {
+        view->setAnchorPoint({0.5f, 0.5f});
+        view->loadPicture(picture);
+        return true;
+    });
 }
 
 void ImageView::loadPicture(const std::string& picture) {

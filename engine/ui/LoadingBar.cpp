@@ -1,5 +1,7 @@
 #include "engine/ui/LoadingBar.h"
 
+#include "engine/base/Factory.h"
+
 #include <algorithm>
 #include <cmath>
 #include <new>
@@ -7,14 +9,12 @@
 namespace engine {
 
 LoadingBar* LoadingBar::create(const std::string& picture, float percent) {
-    auto* bar = new (std::nothrow) LoadingBar();
-    if (!bar)
-        return nullptr;
-    bar->setAnchorPoint({0.5f, 0.5f});
-    bar->loadPicture(picture);
-    bar->setPercent(percent);
-    bar->releaseLater();
-    return bar;
+    return finishCreate(new (std::nothrow) LoadingBar(), [&](LoadingBar* bar) {
+        bar->setAnchorPoint({0.5f, 0.5f});
+        bar->loadPicture(picture);
+        bar->setPercent(percent);
+        return true;
+    });
 }
 
 void LoadingBar::loadPicture(const std::string& picture) {

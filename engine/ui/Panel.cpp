@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/ScissorClip.h"
@@ -9,12 +10,10 @@
 namespace engine {
 
 Panel* Panel::create(Size size) {
-    auto* panel = new (std::nothrow) Panel();
-    if (!panel)
-        return nullptr;
-    panel->setContentSize(size);
-    panel->releaseLater();
-    return panel;
+    return finishCreate(new (std::nothrow) Panel(), [&](Panel* panel) {
+        panel->setContentSize(size);
+        return true;
+    });
 }
 
 void Panel::setBackgroundPicture(const std::string& picture) {

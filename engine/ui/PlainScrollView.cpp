@@ -4,21 +4,15 @@
 #include <new>
 
 #include "engine/armature/Tween.h"
+#include "engine/base/Factory.h"
 #include "engine/ui/ScissorClip.h"
 #include "engine/ui/ScrollViewDelegate.h"
 
 namespace engine {
 
 PlainScrollView* PlainScrollView::create(Size viewSize, Node* container) {
-    auto* view = new (std::nothrow) PlainScrollView();
-    if (!view)
-        return nullptr;
-    if (!view->init(viewSize, container)) {
-        view->release();
-        return nullptr;
-    }
-    view->releaseLater();
-    return view;
+    return finishCreate(new (std::nothrow) PlainScrollView(),
+                        [&](PlainScrollView* view) { return view->init(viewSize, container); });
 }
 
 PlainScrollView::~PlainScrollView() = default;

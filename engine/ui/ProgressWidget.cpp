@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
@@ -12,14 +13,12 @@
 namespace engine {
 
 ProgressWidget* ProgressWidget::create(const std::string& picture, ProgressType type) {
-    auto* widget = new (std::nothrow) ProgressWidget();
-    if (!widget)
-        return nullptr;
-    widget->setAnchorPoint({0.5f, 0.5f});
-    widget->type_ = type;
-    widget->loadPicture(picture);
-    widget->releaseLater();
-    return widget;
+    return finishCreate(new (std::nothrow) ProgressWidget(), [&](ProgressWidget* widget) {
+        widget->setAnchorPoint({0.5f, 0.5f});
+        widget->type_ = type;
+        widget->loadPicture(picture);
+        return true;
+    });
 }
 
 void ProgressWidget::loadPicture(const std::string& picture) {

@@ -3,23 +3,20 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/ui/Panel.h"
 
 namespace engine {
 
 ScrollView* ScrollView::create(Size viewSize) {
-    auto* view = new (std::nothrow) ScrollView();
-    if (!view)
-        return nullptr;
-    if (!view->init(viewSize, nullptr)) {
-        view->release();
-        return nullptr;
-    }
-    view->setDirection(ScrollDirection::Vertical);
-    view->setBounceable(false);
-    view->setInnerContainerSize(viewSize);
-    view->releaseLater();
-    return view;
+    return finishCreate(new (std::nothrow) ScrollView(), [&](ScrollView* view) {
+        if (!view->init(viewSize, nullptr))
+            return false;
+        view->setDirection(ScrollDirection::Vertical);
+        view->setBounceable(false);
+        view->setInnerContainerSize(viewSize);
+        return true;
+    });
 }
 
 void ScrollView::setInnerContainerSize(Size size) {

@@ -3,21 +3,20 @@
 #include <algorithm>
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/scene/Label.h"
 
 namespace engine {
 
 TextWidget* TextWidget::create(const std::string& text, const std::string& font, float fontSize) {
-    auto* widget = new (std::nothrow) TextWidget();
-    if (!widget)
-        return nullptr;
-    widget->setAnchorPoint({0.5f, 0.5f});
-    widget->text_ = text;
-    widget->font_ = font;
-    widget->fontSize_ = std::max(1.0f, fontSize);
-    widget->textChanged(true);
-    widget->releaseLater();
-    return widget;
+    return finishCreate(new (std::nothrow) TextWidget(), [&](TextWidget* widget) {
+        widget->setAnchorPoint({0.5f, 0.5f});
+        widget->text_ = text;
+        widget->font_ = font;
+        widget->fontSize_ = std::max(1.0f, fontSize);
+        widget->textChanged(true);
+        return true;
+    });
 }
 
 void TextWidget::setText(const std::string& text) {

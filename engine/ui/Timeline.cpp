@@ -4,6 +4,7 @@
 #include <cmath>
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Sprite.h"
@@ -36,10 +37,7 @@ Timeline::Timeline(std::shared_ptr<const TimelineData> data, std::string fileNam
 Timeline* Timeline::create(std::shared_ptr<const TimelineData> data, std::string fileName) {
     if (!data)
         data = std::make_shared<const TimelineData>();
-    auto* timeline = new (std::nothrow) Timeline(std::move(data), std::move(fileName));
-    if (timeline)
-        timeline->releaseLater();
-    return timeline;
+    return finishCreate(new (std::nothrow) Timeline(std::move(data), std::move(fileName)));
 }
 
 Timeline::~Timeline() = default;

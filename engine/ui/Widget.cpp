@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "engine/base/Factory.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TouchListener.h"
 #include "engine/ui/PlainScrollView.h"
@@ -9,10 +10,7 @@
 namespace engine {
 
 Widget* Widget::create() {
-    Widget* widget = new (std::nothrow) Widget();
-    if (widget)
-        widget->releaseLater();
-    return widget;
+    return finishCreate(new (std::nothrow) Widget());
 }
 
 Widget::~Widget() {

@@ -1,8 +1,11 @@
+#include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 
 #include "Classes/AI/BTConditionCurrState.h"
 #include "Classes/AI/HeroAI.h"
+#include "Classes/AI/HeroBevTreeNPCAttack.h"
 #include "Classes/AI/YvBevTreeNode.h"
 #include "Classes/AI/YvBevTreePreconditionIsTrue.h"
 #include "Classes/AI/YvBevTreePreconditionNot.h"
@@ -322,6 +325,67 @@ TEST_F(HeroTreeTest, CompanionBranchPriorities) {
     EXPECT_FALSE(logged("ai: ")) << "the leader's leaf is not logged";
 }
 
+TEST_F(HeroTreeTest, CompanionInReachCastsNowAndThenAndOtherwiseAttacksTowardTheTarget) {
+    ChainHero* companion = makeChainHero(0, {900.0f, 128.0f});
+    HeroBevTreeNPCAttack leaf(nullptr);
+    BTNodeInputData in;
+    in.actor = companion;
+    in.position = {900.0f, 128.0f};
+    in.targetPosition = {800.0f, 128.0f};
+    in.deltaTime = kFrame;
+    BTNodeOutputData out;
+    out.velocity = {5.0f, 0.0f};
+    const YvBevTreeAnyData input(&in);
+    YvBevTreeAnyData output(&out);
+    std::map<std::string, int> casts;
+    const int ticks = 4000;
+    for (int i = 0; i < ticks; ++i) {
+        companion->setBodyState(GameEnum::None);  // free to cast in every tick
+        EXPECT_EQ(leaf.tick(input, output), BevRunningExecuting);
+        for (const auto& event : out.events)
+            ++casts[dynamic_cast<MovementName*>(event->getEventArg())->getName()];
+        out.events.clear();
+    }
+    int total = 0;
+    for (const auto& [name, count] : casts)
+        total += count;
+    EXPECT_NEAR(static_cast<double>(total) / ticks, 0.15, 0.02);
+    EXPECT_EQ(casts.size(), 4u) << "each of the four skills is chosen";
+    for (const auto& [name, count] : casts)
+        EXPECT_NEAR(static_cast<double>(count) / total, 0.25, 0.06) << name;
+    EXPECT_EQ(companion->attacks, ticks - total) << "the other ticks continue the attack chain";
+    EXPECT_EQ(out.velocity, (Point{0.0f, 0.0f}));
+    EXPECT_EQ(out.facing, (Point{-1.0f, 0.0f})) << "turned toward the target";
+
+    const int attacks = companion->attacks;
+    companion->setBodyState(GameEnum::Skill);
+    leaf.tick(input, output);
+    EXPECT_EQ(companion->attacks, attacks) << "nothing while a skill is under way";
+    EXPECT_TRUE(out.events.empty());
+    companion->removeFromParent();
+}
+
+TEST_F(HeroTreeTest, CompanionBackWithinFollowRangeRunsOnUntilItsRunEnds) {
+    ChainHero* main = leader({1000.0f, 128.0f});
+    ChainHero* companion = makeChainHero(0, {600.0f, 128.0f});
+    step({main, companion});
+    ASSERT_EQ(activeLeaf(companion), "跟随");
+    const float speed = companion->getVelocity().x;
+    ASSERT_GT(speed, 0.0f);
+
+    companion->setPositionX(750.0f);  // 250 from the leader: no branch of the companion matches
+    const float x = companion->position().x;
+    step({main, companion});
+    EXPECT_EQ(activeLeaf(companion), "跟随") << "not ticked, still entered";
+    EXPECT_FLOAT_EQ(companion->position().x, x + speed) << "keeps the velocity of the last tick";
+    for (int i = 0; i < 600 && companion->getBodyState() == GameEnum::Run; ++i)
+        step({main, companion});
+    step({main, companion});
+    EXPECT_EQ(activeLeaf(companion), "待机") << "its run over, it stands";
+    EXPECT_EQ(companion->getVelocity(), (Point{0.0f, 0.0f}));
+    EXPECT_LT(std::fabs(companion->position().x - 1000.0f), 300.0f);
+}
+
 TEST_F(HeroTreeTest, SwitchingTheControlledHeroSwitchesBranches) {
     ChainHero* first = leader({400.0f, 128.0f});
     ChainHero* second = makeChainHero(1, {900.0f, 128.0f});
@@ -423,11 +487,13 @@ TEST_F(HeroTreeTest, StandingHeroAlternatesBetweenIdleAndNoneOncePerLoop) {
     EXPECT_TRUE(idleAgain);
 }
 
-TEST_F(HeroTreeTest, DeadHeroIsNotTicked) {
+TEST_F(HeroTreeTest, HeroKilledMidAttackIsNotTickedNorBroughtBack) {
     ChainHero* hero = leader();
+    (void)hero->commonAttack();
     hero->getHeroModel()->health = 1;
     hero->beAttack(blowBy(makeEnemy(0, 1, {2000.0f, 128.0f}), false));
-    ASSERT_EQ(hero->getBodyState(), GameEnum::Dead);
+    ASSERT_EQ(hero->getBodyState(), GameEnum::Dead) << "straight from Attack to Dead";
+    hero->attacks = 0;
     battle()->pressButton(1);
     battle()->pressButton(7);
     const float x = hero->position().x;
@@ -435,6 +501,18 @@ TEST_F(HeroTreeTest, DeadHeroIsNotTicked) {
         step({hero});
     EXPECT_EQ(hero->attacks, 0);
     EXPECT_EQ(hero->position().x, x);
+
+    // Neither a late request nor the end of a movement the death cut short brings it back.
+    BaseActionEvent* change = BaseActionEvent::create();
+    change->setBaseActionEvent(GameEnum::ChangeState);
+    change->setEventBodyState(GameEnum::Idle);
+    change->setEventArg(MovementName::create("idle"));
+    hero->getBevOutputData()->events.emplace_back(change);
+    hero->updateAIOutData(hero->getBevOutputData());
+    EXPECT_TRUE(hero->getBevOutputData()->events.empty());
+    hero->animateFinish("attack_1");
+    EXPECT_EQ(hero->getBodyState(), GameEnum::Dead);
+    EXPECT_EQ(hero->getAnimateState("die"), GameEnum::Playing);
 }
 
 }  // namespace

@@ -130,11 +130,11 @@ TEST_F(BattleControlsTest, KeysAndControllerSetTheSameBitsAsTheirButtons) {
     }
 }
 
-TEST_F(BattleControlsTest, ControllerStickMovesPastHalfDeflectionAndSwitchKeySwapsHeroes) {
+TEST_F(BattleControlsTest, ControllerStickMovesFromHalfDeflectionAndSwitchKeySwapsHeroes) {
     input().controllerAxis(1, "leftx", -0.8f);
     EXPECT_EQ(buttons(), bit(AttackButtonMoveLeft));
     input().controllerAxis(1, "leftx", 0.9f);
-    EXPECT_EQ(buttons(), bit(AttackButtonMoveRight));
+    EXPECT_EQ(buttons(), bit(AttackButtonMoveRight)) << "swinging the stick over switches in one move";
     input().controllerAxis(1, "leftx", 0.3f);
     EXPECT_EQ(buttons(), 0u);
 
@@ -178,15 +178,16 @@ TEST_F(BattleControlsTest, AButtonOfNoSkillAndMissingWidgetsAreSkipped) {
     EXPECT_EQ(buttons(), 0u);
 }
 
-TEST(BattleControlsTable, KeyNamesMatchInAnyCaseAndUnboundOnesGiveNothing) {
+TEST(BattleControlsTable, EveryGameActionHasItsButtonAndOthersNone) {
     using Action = BattleControls::Action;
-    EXPECT_EQ(BattleControls::forKey("a"), Action::MoveLeft);
-    EXPECT_EQ(BattleControls::forKey("ESCAPE"), Action::Pause);
-    EXPECT_EQ(BattleControls::forKey("Left Shift"), std::nullopt);
-    EXPECT_EQ(BattleControls::forKey(""), std::nullopt);
-    EXPECT_EQ(BattleControls::forControllerButton("leftshoulder"), Action::SwitchHero);
-    EXPECT_EQ(BattleControls::forStickX(0.5f), std::nullopt) << "exactly half is not past the threshold";
-    EXPECT_EQ(BattleControls::forStickX(-0.51f), Action::MoveLeft);
+    for (const engine::ActionBinding& binding : GameControls::defaults()) {
+        const auto action = BattleControls::forAction(binding.action);
+        ASSERT_TRUE(action.has_value()) << binding.action;
+        EXPECT_EQ(BattleControls::name(*action), binding.action);
+    }
+    EXPECT_EQ(BattleControls::forAction("skill_1"), Action::Skill1);
+    EXPECT_EQ(BattleControls::forAction("jump"), std::nullopt);
+    EXPECT_EQ(BattleControls::forAction(""), std::nullopt);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The battle controller over a whole fight: victory pay, the end-of-fight slow motion and zoom, heroes
 // dying, pause, and tearing the battle down.
+#include <new>
 #include <vector>
 
 #include "BattleWorld.h"
@@ -10,6 +11,22 @@
 namespace {
 
 class BattleFlowTest : public BattleWorld {};
+
+// A hero that hands control over in its own update, as a kill that switches heroes does.
+class SwitchingHero : public HeroBase {
+  public:
+    static SwitchingHero* create() {
+        auto* hero = new (std::nothrow) SwitchingHero();
+        if (hero)
+            hero->releaseLater();
+        return hero;
+    }
+    void update(float) override {
+        ++updates;
+        GameBLL::instance()->changeHero();
+    }
+    int updates = 0;
+};
 
 TEST_F(BattleFlowTest, VictoryPaysTheLevelsFiguresOnceAndOpensTheLevel) {
     struct Case {
@@ -41,6 +58,18 @@ TEST_F(BattleFlowTest, VictoryPaysTheLevelsFiguresOnceAndOpensTheLevel) {
         GameBLL::destory();
         LevelBLL::destory();
     }
+}
+
+TEST_F(BattleFlowTest, EveryHeroIsUpdatedOnceAFrameEvenWhenAnUpdateReversesTheList) {
+    GameBLL* battle = startBattle(0, {});
+    SwitchingHero* first = SwitchingHero::create();
+    SwitchingHero* second = SwitchingHero::create();
+    battle->addHero(first);
+    battle->addHero(second);
+    battle->setMainHero(first);
+    frame();
+    EXPECT_EQ(first->updates, 1);
+    EXPECT_EQ(second->updates, 1);
 }
 
 TEST_F(BattleFlowTest, TrialVictoryPaysNothing) {
@@ -96,6 +125,7 @@ TEST_F(BattleFlowTest, WhenTheMainHeroOfTwoDiesTheOtherTakesMarkerHudAndCamera) 
     HeroBase* leader = hero(0);
     leader->retain();  // kept alive past its removal, to see that it left the scene
     HeroBase* companion = hero(1);
+    engine::Retained<HeroBase> watch(leader);  // to look at it after the battle lets it go
     companion->setInitPosition({300.0f, 128.0f});
     ASSERT_TRUE(hasMarker(leader));
     ASSERT_FALSE(hasMarker(companion));

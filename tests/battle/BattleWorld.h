@@ -7,19 +7,27 @@
 #include "Classes/GameBLL/LevelBLL.h"
 #include "Classes/GameBLL/LevelModelBLL.h"
 #include "Classes/GameBLL/PlayerBLL.h"
+#include "Classes/GameControls.h"
 #include "Classes/UI/GameLayer.h"
 #include "Classes/UI/GameUILayer.h"
 #include "actors/ActorWorld.h"
 #include "engine/armature/Armature.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/InputBindings.h"
 #include "engine/scene/Sprite.h"
 
 // A battle built the way the loading scene builds it (GameBLL::createGame on a level record of the
 // factory database copy), running in the scene runner.
 class BattleWorld : public ActorWorld {
   protected:
+    void SetUp() override {
+        ActorWorld::SetUp();
+        // The game's own key and controller map, as the launch installs it (without a controls file).
+        engine::InputBindings::instance().setDefaults(GameControls::defaults());
+    }
     void TearDown() override {
         engine::EventDispatcher::instance().reset();
+        engine::InputBindings::instance().setDefaults({});
         GameBLL::destory();
         LevelBLL::destory();
         ActorWorld::TearDown();

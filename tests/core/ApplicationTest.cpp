@@ -4,10 +4,16 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
+#include <stdexcept>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Scene.h"
@@ -105,6 +111,77 @@ TEST(Application, LaunchFailureEndsWithStatusOne) {
     options.headless = true;
     options.frames = 3;
     EXPECT_EQ(app.run(options), 1);
+}
+
+TEST(Application, AnExceptionInAFrameEndsTheRunWithOneErrorLine) {
+    if (Window::current())
+        GTEST_SKIP()
+            << "another test of this process holds the window; run this test on its own (ctest does)";
+    struct Throwing : Application {
+        bool launched() override {
+            SceneRunner::instance().runWithScene(Scene::create());
+            return true;
+        }
+        void beforeFrame(float) override {
+            if (++frames == 3)
+                throw std::runtime_error("bad byte in a text");
+        }
+        int frames = 0;
+    } app;
+    std::vector<std::string> errors;
+    setLogSink([&](LogLevel level, const std::string& tag, const std::string& message) {
+        if (level == LogLevel::Error)
+            errors.push_back(tag + ": " + message);
+    });
+    LaunchOptions options;
+    options.headless = true;
+    options.frames = 10;
+    EXPECT_EQ(app.run(options), Application::kUnexpectedErrorStatus);
+    setLogSink({});
+    EXPECT_EQ(app.frames, 3);
+    EXPECT_EQ(errors,
+              std::vector<std::string>{"app: stopped on an unexpected error in frame 3: bad byte in a text"});
+    EXPECT_EQ(SceneRunner::instance().runningScene(), nullptr);
+    EXPECT_EQ(Window::current(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The window closed (SDL_QUIT) while a script still has lines to run: the run has failed.
+TEST(Application, AScriptCutShortByClosingTheWindowFails) {
+    if (Window::current())
+        GTEST_SKIP()
+            << "another test of this process holds the window; run this test on its own (ctest does)";
+    const std::string script = testing::TempDir() + "closed_" + std::to_string(::getpid()) + ".script";
+    {
+        std::FILE* f = std::fopen(script.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("frames 30\nlog never reached\n", f);
+        std::fclose(f);
+    }
+    struct Closing : Application {
+        bool launched() override {
+            SceneRunner::instance().runWithScene(Scene::create());
+            return true;
+        }
+        void beforeFrame(float) override {
+            if (++frames == 3)
+                push(SDL_QUIT);
+        }
+        int frames = 0;
+    } app;
+    LaunchOptions options;
+    options.headless = true;
+    options.noRender = true;
+    options.scriptFile = script;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app.run(options), 1);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find(script + ":1: script ended at 1 of 2 (the window was closed)"), std::string::npos)
+        << errors;
+    std::remove(script.c_str());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include "Classes/GameBLL/DayRewardModelBLL.h"
 #include "Classes/GameBLL/EnemyModelBLL.h"
@@ -9,6 +10,7 @@
 #include "Classes/GameBLL/HeroModelBLL.h"
 #include "Classes/GameBLL/PlayerBLL.h"
 #include "Classes/GameBLL/PlayerModelBLL.h"
+#include "Classes/GameBLL/RecordCheck.h"
 #include "Classes/GameBLL/SkillModelBLL.h"
 #include "support/TempDatabase.h"
 
@@ -222,6 +224,54 @@ TEST_F(GameDatabaseTest, RecordLookupsOutsideTheirTablesReportAndGiveNothing) {
     EXPECT_EQ(days->getDayReward(7), days->modelData + 6);
 }
 
+// --- damaged records --------------------------------------------------------------------------------
+
+TEST_F(GameDatabaseTest, DamagedRecordsAreUsedInASafeFormAndLoggedOncePerStore) {
+    std::vector<unsigned char> bytes = wholePatternDatabase();
+    HeroModel& hero = recordIn<HeroModel>(bytes, kHeroSection, 3);
+    hero.level = std::numeric_limits<int32_t>::max();
+    hero.actionFile = -4;
+    std::memset(hero.name, 0xFF, sizeof hero.name);  // no terminator, no UTF-8
+    SkillModel& skill = recordIn<SkillModel>(bytes, kSkillSection, 7);
+    skill.hits = 0;
+    skill.id = 99;
+    writeDatabase(bytes);
+
+    for (int load = 0; load < 3; ++load) {
+        HeroModelBLL* heroes = HeroModelBLL::create(GameDatabase::path());
+        ASSERT_TRUE(heroes->isLoaded());
+        const HeroModel* safe = heroes->getHero(3);
+        EXPECT_EQ(safe->level, RecordCheck::kMaxLevel);
+        EXPECT_EQ(safe->actionFile, 0);
+        EXPECT_EQ(std::strlen(safe->name), sizeof safe->name - 1);
+        const SkillModel* skillSafe = SkillModelBLL::create(GameDatabase::path())->getSkill(8);
+        EXPECT_EQ(skillSafe->hits, 1);
+        EXPECT_EQ(skillSafe->id, 8);
+    }
+    EXPECT_EQ(logLinesContaining("HeroModelBLL: damaged records"), 1);
+    EXPECT_EQ(
+        logLinesContaining(
+            "record 3: name has no terminator; actionFile -4 not in 0..21; level 2147483647 not in 1..9999"),
+        1);
+    EXPECT_EQ(logLinesContaining("SkillModelBLL: damaged records"), 1);
+    EXPECT_EQ(logLinesContaining("record 7: id 99 not in 8..8; hits 0 not in 1..2147483647"), 1);
+    EXPECT_EQ(logLinesContaining("damaged records"), 2);  // the other stores found nothing
+    (void)PlayerModelBLL::create(GameDatabase::path());
+    EXPECT_EQ(logLinesContaining("damaged records"), 2);
+    EXPECT_EQ(readDatabase(), bytes);  // loading changes nothing in the file
+
+    // Other damage in the same file is logged again; a whole file clears the report.
+    recordIn<HeroModel>(bytes, kHeroSection, 3).level = 1;
+    writeDatabase(bytes);
+    (void)HeroModelBLL::create(GameDatabase::path());
+    EXPECT_EQ(logLinesContaining("HeroModelBLL: damaged records"), 2);
+    writeDatabase(wholePatternDatabase());
+    (void)HeroModelBLL::create(GameDatabase::path());
+    writeDatabase(bytes);
+    (void)HeroModelBLL::create(GameDatabase::path());
+    EXPECT_EQ(logLinesContaining("HeroModelBLL: damaged records"), 3);
+}
+
 // --- first-run copy -----------------------------------------------------------------------------------
 
 TEST_F(GameDatabaseTest, FirstRunCopiesTheFactoryDatabase) {
@@ -302,6 +352,10 @@ TEST_F(GameDatabaseTest, DatabaseOfTheWrongLengthIsLeftUntouchedAndReported) {
         EXPECT_TRUE(HeroModelBLL::create(GameDatabase::path())->isLoaded()) << length;
     }
     EXPECT_EQ(logLinesContaining("left as it is"), 2);
+    // The line tells how to get out of it.
+    EXPECT_EQ(
+        logLinesContaining("run 'quarrion --reset-progress' (it keeps the damaged file beside it as a .bak"),
+        2);
 }
 
 TEST_F(GameDatabaseTest, ResetToFactoryKeepsADatedBackup) {

@@ -1,6 +1,7 @@
 // Runs the real `quarrion` program: first launch, second launch, the first screen and --reset-progress.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +35,34 @@ int runQuarrion(const std::string& arguments, const std::string& input = "") {
         command += " </dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct RunResult {
+    int status = -1;
+    std::string out, err;
+};
+
+std::string readText(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Runs the program with `environment` ("NAME=value ..." or "-u NAME" for env) and keeps both streams.
+RunResult runCaptured(const std::string& arguments, const std::string& folder,
+                      const std::string& environment = "") {
+    const std::string out = folder + "/stdout.txt";
+    const std::string err = folder + "/stderr.txt";
+    const std::string command = "env " + environment + " " + std::string(QUARRION_BINARY_DIR) + "/quarrion " +
+                                arguments + " >" + out + " 2>" + err + " </dev/null";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, readText(out), readText(err)};
+}
+
+int countOf(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++n;
+    return n;
 }
 
 std::vector<char> readFile(const std::string& path) {
@@ -92,11 +121,17 @@ TEST_F(LaunchTest, MissingFactoryCopyCreatesNoDatabaseAndTheNextLaunchTriesAgain
     const std::string data = dataDir_ + "/data";
     const std::string log = dataDir_ + "/log.txt";
 
-    ASSERT_EQ(runProgram(program, dataDir_, "--headless --no-render --frames 2 --data-dir " + data, log), 0);
+    // One error naming what is missing and where it was looked for, and a failed exit.
+    ASSERT_EQ(runProgram(program, dataDir_, "--headless --no-render --frames 2 --data-dir " + data, log), 1);
     EXPECT_FALSE(fs::exists(data + "/0.2/data.apm"));
-    const std::vector<char> text = readFile(log);
-    EXPECT_NE(std::string(text.begin(), text.end()).find("factory database data/data.db is missing"),
-              std::string::npos);
+    const std::string text = readText(log);
+    EXPECT_EQ(countOf(text, "[error]"), 1) << text;
+    EXPECT_NE(text.find("resources are missing or unreadable (data/data.db, font/hanzhen.TTF), looked in " +
+                        home + "/"),
+              std::string::npos)
+        << text;
+    fs::create_directories(home + "/res/font");
+    fs::copy_file(std::string(QUARRION_RES_DIR) + "/font/hanzhen.TTF", home + "/res/font/hanzhen.TTF");
 
     // The factory copy appears (an update installs it); the next launch copies it.
     fs::create_directories(home + "/res/data");
@@ -143,6 +178,52 @@ TEST_F(LaunchTest, FirstScreenShowsThePurseAndHeroesReadFromTheDatabase) {
     EXPECT_GT(goldPixels, 100);
 }
 
+// A save folder that cannot be used: one error line, the factory progress in memory, the notice on
+// screen, a normal exit, and nothing written.
+TEST_F(LaunchTest, UnusableSaveFolderRunsOnTheFactoryProgressWithANotice) {
+    std::ofstream(dataDir_ + "/plain") << "not a folder";
+    const std::string script = dataDir_ + "/look.script";
+    std::ofstream(script) << "frames 2\ndump " << dataDir_ << "/dump.json\n"
+                          << "expect state.progress.saved == false\n"
+                             "expect state.purse.gold == 2000\n"
+                             "expect state.heroes.0.level == 1\n";
+    for (const std::string& folder : {dataDir_ + "/plain", dataDir_ + "/plain/below"}) {
+        const std::string shot = dataDir_ + "/notice.png";
+        const RunResult run = runCaptured(
+            "--headless --frames 5 --data-dir " + folder + " --script " + script + " --screenshot " + shot,
+            dataDir_);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(countOf(run.err, "[error]"), 1) << run.err;
+        EXPECT_EQ(countOf(run.err, "[warning]"), 0) << run.err;
+        EXPECT_NE(run.err.find("the save folder " + folder + "/"), std::string::npos) << run.err;
+        const std::optional<engine::Image> image = engine::Image::decodeFile(shot);
+        ASSERT_TRUE(image);
+        // The notice's pale gold text, top right (y down on the picture).
+        int noticePixels = 0;
+        for (int y = 5; y < 40; ++y) {
+            for (int x = 1100; x < 1275; ++x)
+                noticePixels += image->pixel(x, y) == 0xFFDC78FFu ? 1 : 0;
+        }
+        EXPECT_GT(noticePixels, 50) << folder;
+    }
+    EXPECT_EQ(readText(dataDir_ + "/plain"), "not a folder");
+}
+
+TEST_F(LaunchTest, RelativeXdgDataHomeIsIgnored) {
+    const RunResult run = runCaptured(
+        "--headless --no-render --frames 2", dataDir_,
+        "HOME=" + dataDir_ + " XDG_DATA_HOME=relative/data XDG_CONFIG_HOME=" + dataDir_ + "/config");
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("XDG_DATA_HOME=relative/data is not an absolute path; ignored"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(readFile(dataDir_ + "/.local/share/quarrion/0.2/data.apm"), factory_);
+    EXPECT_FALSE(fs::exists(dataDir_ + "/relative"));
+    EXPECT_TRUE(fs::exists(dataDir_ + "/config/quarrion/controls.txt"));
+    for (const char* folder : {"/.local/share/quarrion", "/.local/share/quarrion/0.2", "/config/quarrion"})
+        EXPECT_EQ(fs::status(dataDir_ + folder).permissions() & fs::perms::all, fs::perms::owner_all)
+            << folder;
+}
+
 TEST_F(LaunchTest, ResetProgressAsksFirstAndKeepsABackup) {
     fs::create_directories(dataDir_ + "/0.2");
     std::vector<char> progress = factory_;
@@ -169,6 +250,41 @@ TEST_F(LaunchTest, ResetProgressAsksFirstAndKeepsABackup) {
     writeFile(database(), progress);
     EXPECT_EQ(runQuarrion("--reset-progress --yes --data-dir " + dataDir_), 0);
     EXPECT_EQ(readFile(database()), factory_);
+}
+
+TEST_F(LaunchTest, ResetProgressKeepsTheFiveNewestBackupsAndReportsTruthfully) {
+    const std::string logs = dataDir_ + "/logs";
+    fs::create_directories(logs);
+    const std::string data = dataDir_ + "/data";
+    // No save yet: the factory copy is put there, without "back to".
+    RunResult run = runCaptured("--reset-progress --yes --data-dir " + data, logs);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("There was no saved progress"), std::string::npos) << run.out;
+    EXPECT_EQ(run.out.find("back to the factory copy"), std::string::npos) << run.out;
+
+    const std::string db = data + "/0.2/data.apm";
+    std::vector<char> progress = factory_;
+    for (char round = 1; round <= 7; ++round) {
+        progress[0] = round;
+        writeFile(db, progress);
+        run = runCaptured("--reset-progress --yes --data-dir " + data, logs);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("back to the factory copy"), std::string::npos) << run.out;
+    }
+    std::vector<char> kept;
+    for (const auto& entry : fs::directory_iterator(data + "/0.2")) {
+        if (entry.path().extension() == ".bak")
+            kept.push_back(readFile(entry.path().string())[0]);
+    }
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(kept, (std::vector<char>{3, 4, 5, 6, 7}));
+
+    // A failure goes to stderr with a failed exit.
+    std::ofstream(dataDir_ + "/plain") << "x";
+    run = runCaptured("--reset-progress --yes --data-dir " + dataDir_ + "/plain", logs);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_NE(run.err.find("it is a file, not a folder"), std::string::npos) << run.err;
 }
 
 }  // namespace

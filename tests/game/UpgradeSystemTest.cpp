@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+
 #include "Classes/GameBLL/EnemyModel.h"
 #include "Classes/GameBLL/HeroModelBLL.h"
 #include "Classes/GameBLL/SkillModel.h"
@@ -111,6 +114,114 @@ TEST(UpgradeSystem, EnemyScaling) {
     }
 }
 
+// Any value can come from a damaged save: every rule saturates to the field's range instead of overflowing
+// (the sanitizer build reports any overflow or out-of-range conversion left).
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+
+TEST(UpgradeSystem, ThresholdsAtTheExtremesOfTheLevel) {
+    struct Case {
+        int32_t level;
+        int32_t needed;
+        int32_t displayed;
+    };
+    const Case cases[] = {
+        {kMax, kMax, kMax},
+        {kMin, kMin, kMax},  // the displayed cube times a negative factor comes out positive
+        {0, 696, 744},       // n = -1: (1 + 60) / 5 * 58
+        {-29, 0, 60},        // n + 30 = 0
+        {1500, 1'374'301'896, kMax},
+        {1800, kMax, kMax},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(UpgradeSystem::getHeroLvExp(c.level), c.needed) << c.level;
+        EXPECT_EQ(YvGameTools::getLvExp(c.level), c.displayed) << c.level;
+    }
+}
+
+TEST(UpgradeSystem, DerivedValuesAndPowerSaturateAtEveryExtreme) {
+    struct Case {
+        const char* name;
+        std::function<void(HeroModel&)> set;
+        int32_t maxHealth;
+        int32_t attack;
+        int32_t defence;
+        int32_t power;
+    };
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    constexpr float nan = std::numeric_limits<float>::quiet_NaN();
+    const Case cases[] = {
+        {"highest level and growth",
+         [](HeroModel& h) { h.level = kMax, h.healthPerLevel = h.attackPerLevel = h.defencePerLevel = kMax; },
+         kMax, kMax, kMax, kMax},
+        {"highest level, lowest growth",
+         [](HeroModel& h) { h.level = kMax, h.healthPerLevel = h.attackPerLevel = h.defencePerLevel = kMin; },
+         kMin, kMin, kMin, kMin},
+        {"lowest level", [](HeroModel& h) { h.level = kMin; }, kMin, kMin, kMin, kMin},
+        {"highest bases and bonuses",
+         [](HeroModel& h) {
+             h.baseHealth = h.healthBonus = h.baseAttack = h.attackBonus = h.baseDefence = h.defenceBonus =
+                 kMax;
+         },
+         kMax, kMax, kMax, kMax},
+        {"lowest bases and bonuses",
+         [](HeroModel& h) {
+             h.baseHealth = h.healthBonus = h.baseAttack = h.attackBonus = h.baseDefence = h.defenceBonus =
+                 kMin;
+         },
+         kMin, kMin, kMin, kMin},
+        // (1 - x) + (x + x) is NaN for an infinite x: the power counts it as 0.
+        {"infinite critical", [](HeroModel& h) { h.baseCritical = inf; }, 1005, 60, 30, 0},
+        {"critical of both infinities", [](HeroModel& h) { h.baseCritical = inf, h.criticalBonus = -inf; },
+         1005, 60, 30, 0},
+        {"NaN critical", [](HeroModel& h) { h.criticalBonus = nan; }, 1005, 60, 30, 0},
+    };
+    for (const Case& c : cases) {
+        HeroModel hero = sampleHero();
+        c.set(hero);
+        UpgradeSystem::calculationHeroData(&hero);
+        EXPECT_EQ(hero.maxHealth, c.maxHealth) << c.name;
+        EXPECT_EQ(hero.health, c.maxHealth) << c.name;
+        EXPECT_EQ(hero.attack, c.attack) << c.name;
+        EXPECT_EQ(hero.defence, c.defence) << c.name;
+        // Skill power of the same sign pushes the sum further out; it stays at the end of the range.
+        SkillModel skills[4]{};
+        for (SkillModel& skill : skills)
+            skill.power = c.power == 0 ? 0 : c.power;
+        UpgradeSystem::calculationHeroPower(&hero, skills);
+        EXPECT_EQ(hero.power, c.power) << c.name;
+    }
+}
+
+TEST(UpgradeSystem, EnemyScalingAndDropLevelSaturate) {
+    struct Case {
+        int32_t step;
+        int32_t perLevel;
+        int32_t dropLevel;
+        int32_t level;
+        int32_t health;
+        int32_t drop;
+    };
+    const Case cases[] = {
+        {kMax, kMax, kMax, kMax, kMax, kMax},
+        {kMax, kMin, 0, 2, kMin, 1},
+        {kMin, kMax, kMin, kMin, kMin, kMin},
+        {kMin, kMin, 5, 8, kMax, 9},
+    };
+    for (const Case& c : cases) {
+        EnemyModel enemy{};
+        enemy.baseHealth = 300;
+        enemy.healthPerLevel = c.perLevel;
+        enemy.attackPerLevel = c.perLevel;
+        enemy.dropLevel = c.dropLevel;
+        enemy.level = c.level;
+        UpgradeSystem::setEnemyLv(c.step, &enemy);
+        EXPECT_EQ(enemy.maxHealth, c.health) << c.step << " " << c.perLevel;
+        EXPECT_EQ(enemy.attack, c.health) << c.step << " " << c.perLevel;
+        EXPECT_EQ(enemy.dropLevel, c.drop) << c.step << " " << c.perLevel;
+    }
+}
+
 class AddHeroExpTest : public TempDatabase {
   protected:
     void SetUp() override {
@@ -171,6 +282,23 @@ TEST_F(AddHeroExpTest, LevelsUpOnlyAboveTheThresholdAndAtMostOnce) {
         EXPECT_EQ(file.reserved, 1001);
         EXPECT_EQ(stored(0).level, 1);
     }
+}
+
+TEST_F(AddHeroExpTest, ExperienceAndLevelSaturate) {
+    HeroModel hero = sampleHero();
+    hero.id = 3;
+    hero.level = kMax;
+    hero.experience = kMax;
+    hero.experienceNeeded = 0;
+    EXPECT_TRUE(UpgradeSystem::addHeroExp(kMax, &hero));
+    EXPECT_EQ(hero.level, kMax);
+    EXPECT_EQ(hero.experience, 0);
+    EXPECT_EQ(stored(2).level, kMax);
+
+    hero.experience = kMin;
+    hero.experienceNeeded = kMax;
+    EXPECT_FALSE(UpgradeSystem::addHeroExp(kMin, &hero));
+    EXPECT_EQ(hero.experience, kMin);
 }
 
 TEST_F(AddHeroExpTest, UnknownIdChangesOnlyTheCallersCopy) {

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "armature/LogCapture.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/input/ActionListener.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/InputBindings.h"
 #include "engine/input/KeyListener.h"
 #include "engine/input/SdlInput.h"
-#include "render/TempDir.h"
+#include "support/LogCapture.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -140,7 +140,7 @@ TEST_F(BindingsTest, AConsumedKeyPressesNoAction) {
 }
 
 TEST_F(BindingsTest, ControlsFileRebindsAndABadLineKeepsTheDefaults) {
-    const std::string path = enginetest::tempDir() + "bindings-bad/controls.txt";
+    const std::string path = testsupport::tempDir() + "bindings-bad/controls.txt";
     std::remove(path.c_str());
     InputBindings& bindings = InputBindings::instance();
     ASSERT_TRUE(bindings.loadFile(path));  // missing: written with the defaults
@@ -172,7 +172,7 @@ TEST_F(BindingsTest, ControlsFileRebindsAndABadLineKeepsTheDefaults) {
 }
 
 TEST_F(BindingsTest, TheWrittenDefaultsReadBackAsTheDefaults) {
-    const std::string path = enginetest::tempDir() + "bindings-defaults/controls.txt";
+    const std::string path = testsupport::tempDir() + "bindings-defaults/controls.txt";
     std::remove(path.c_str());
     InputBindings& bindings = InputBindings::instance();
     ASSERT_TRUE(bindings.loadFile(path));

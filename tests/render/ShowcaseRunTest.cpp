@@ -52,7 +52,8 @@ TEST(ShowcaseRun, EmbeddedAndDesktopGLDrawTheSameFrame) {
 TEST(ShowcaseRun, NoRenderWritesNoScreenshotAndBadOptionsFail) {
     std::string shot = testsupport::tempDir() + "showcase_norender.png";
     std::remove(shot.c_str());
-    EXPECT_EQ(runQuarrion("--showcase --headless --no-render --frames 5 --screenshot " + shot), 0);
+    // A screenshot cannot be taken without drawing: refused up front.
+    EXPECT_EQ(runQuarrion("--showcase --headless --no-render --frames 5 --screenshot " + shot), 2);
     EXPECT_FALSE(std::fopen(shot.c_str(), "rb"));
     EXPECT_EQ(runQuarrion("--headless --frames"), 2);
     EXPECT_EQ(runQuarrion("--help"), 0);

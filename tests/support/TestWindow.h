@@ -18,6 +18,13 @@ class TestWindow {
   public:
     // Null when no GL context could be made (the test then fails with the reason in the log).
     static engine::Window* get();
+
+    // Shuts the test process down before it exits: ends the engine's texture-decoding thread, empties the
+    // glyph atlas (closing the fonts and the font library) and the render caches, destroys the window (which
+    // shuts the GL driver down and joins its worker threads), then waits until only the main thread is left.
+    // LeakSanitizer's check at exit stops every thread of the process; a thread still on its way out then
+    // crashes the checker's tracer, the more often the fewer cores there are to finish it.
+    static void close();
 };
 
 // Draws `root` and everything below it at the 1280x720 design size into the test window, and reads the

@@ -12,6 +12,7 @@
 #include "engine/testing/AutomationInput.h"
 #include "engine/testing/AutomationRunner.h"
 #include "engine/testing/AutomationScript.h"
+#include "engine/testing/DumpQuery.h"
 #include "engine/testing/StateProviders.h"
 #include "support/TempFolder.h"
 
@@ -40,6 +41,12 @@ class RecordingInput : public engine::AutomationInput {
             return false;
         events.push_back({down ? "keydown" : "keyup", 0, {}, frame});
         return true;
+    }
+    void button(const std::string& name, bool down) override {
+        events.push_back({(down ? "button-down " : "button-up ") + name, 0, {}, frame});
+    }
+    void axis(const std::string& name, float value) override {
+        events.push_back({"axis " + name + " " + std::to_string(value), 0, {}, frame});
     }
     std::vector<Event> events;
     int frame = 0;
@@ -102,6 +109,12 @@ TEST(AutomationScript, BadLinesFailWithTheirLineNumber) {
         {"log fine\ndrag 0 0 1 1\n", "script:2: drag takes 5 arguments"},
         {"touch 99 1 1", "script:1: touch ids"},
         {"wait nan", "script:1: 'nan' is not a number"},
+        {"until state.x == 1", "script:1: until needs a path, a comparison, a value and seconds"},
+        {"until state.x == 1 soon", "script:1: 'soon' is not a time"},
+        {"button jump down", "script:1: unknown controller button 'jump'"},
+        {"button a pressed", "script:1: bad button action 'pressed'"},
+        {"axis leftx 2", "script:1: axis values are numbers -1..1, not '2'"},
+        {"axis wheel 0.5", "script:1: unknown controller axis 'wheel'"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -114,7 +127,7 @@ TEST(AutomationScript, BadLinesFailWithTheirLineNumber) {
     EXPECT_EQ(ok->commands().size(), 4u);
     EXPECT_EQ(ok->commands()[1].line, 2);
     EXPECT_FALSE(AutomationScript::load("/nonexistent/script.txt", error));
-    EXPECT_EQ(error, "script:0: cannot read /nonexistent/script.txt");
+    EXPECT_EQ(error, "/nonexistent/script.txt:0: cannot read /nonexistent/script.txt");
 }
 
 TEST_F(AutomationTest, TapWaitsForTheNodeThenPressesAndReleasesAtItsCentre) {
@@ -248,6 +261,112 @@ TEST_F(AutomationTest, DumpHoldsTreeAndStateAndExpectChecksIt) {
     play(done);
     EXPECT_EQ(done.status(), AutomationRunner::Status::Finished);
     EXPECT_EQ(done.exitCode(), 0);
+    EXPECT_EQ(done.summary(), "script: passed: 2 commands run, 0 expects passed");
+
+    std::string printed;
+    AutomationRunner toOutput = make("dump -\nexpect state.purse.gold == 150\n");
+    toOutput.setDumpOutput([&](const std::string& text) { printed += text; });
+    play(toOutput);
+    EXPECT_EQ(toOutput.summary(), "script: passed: 2 commands run, 1 expect passed");
+    auto parsed = nlohmann::json::parse(printed, nullptr, false);
+    ASSERT_FALSE(parsed.is_discarded()) << printed;
+    EXPECT_EQ(parsed["state"]["purse"]["gold"], 150);
+}
+
+// `until` waits for a state, frame after frame, and fails at its time limit with what it last saw.
+TEST_F(AutomationTest, UntilWaitsForAStateAndFailsAtTheTimeLimit) {
+    int gold = 0;
+    engine::StateProviders::instance().add("purse", [&gold] { return nlohmann::json{{"gold", gold}}; });
+    AutomationRunner met = make("until state.purse.gold >= 30 2\nlog met\n");
+    int frames = 0;
+    while (!met.isDone() && frames < 500) {
+        gold = frames;  // reaches 30 on frame 30
+        met.step(kFrame);
+        ++frames;
+    }
+    EXPECT_EQ(met.status(), AutomationRunner::Status::Finished) << met.failure();
+    EXPECT_EQ(frames, 31);
+    EXPECT_EQ(met.expectsPassed(), 1);
+
+    gold = 5;
+    AutomationRunner late = make("until state.purse.gold == 6 0.5\n");
+    EXPECT_EQ(play(late), 31);  // 30 frames of 1/60 s, then the check that fails
+    EXPECT_EQ(late.failure(),
+              "script:1: until state.purse.gold == 6: not met after 0.5 s (value is 5, expected == 6.0)");
+
+    AutomationRunner missing = make("frames 1\nuntil state.purse.silver == 1 0.1\n");
+    play(missing);
+    EXPECT_EQ(
+        missing.failure(),
+        "script:2: until state.purse.silver == 1: not met after 0.1 s (no value at 'state.purse.silver')");
+}
+
+TEST_F(AutomationTest, ControllerButtonsAndAxesReachTheInput) {
+    AutomationRunner runner = make("button a down\naxis leftx -0.75\nframes 1\nbutton a up\n");
+    play(runner);
+    ASSERT_EQ(runner.status(), AutomationRunner::Status::Finished) << runner.failure();
+    std::vector<std::string> seen;
+    for (const auto& e : input.events)
+        seen.push_back(e.what + "@" + std::to_string(e.frame));
+    EXPECT_EQ(seen, (std::vector<std::string>{"button-down a@0", "axis leftx -0.750000@0", "button-up a@1"}));
+}
+
+// A runner stopped before its end (the shell's frame limit, a closed window) has failed.
+TEST_F(AutomationTest, ARunCutShortFailsWithWhereItStopped) {
+    AutomationRunner runner = make("frames 10\n\nexpect state.x == 1\n");
+    play(runner, 3);
+    ASSERT_FALSE(runner.isDone());
+    runner.cutShort("--frames 3 reached");
+    EXPECT_EQ(runner.exitCode(), 1);
+    EXPECT_EQ(runner.failure(), "script:1: script ended at 1 of 3 (--frames 3 reached)");
+}
+
+TEST(DumpQuery, InvalidUtf8IsReplacedAndWellFormedTextKept) {
+    struct Case {
+        const char* name;
+        std::string in;
+        std::string out;
+    };
+    const std::string bad = "\xEF\xBF\xBD";
+    const Case cases[] = {
+        {"ascii", "gold 12", "gold 12"},
+        {"chinese", "拳师", "拳师"},
+        {"four-byte", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+        {"stray continuation", "a\x80z", "a" + bad + "z"},
+        {"bytes 0xFF", "\xFF\xFF", bad + bad},
+        {"cut sequence at the end", "\xE6\x8B", bad + bad},
+        {"cut sequence before ASCII", "\xE6\x8Bx", bad + bad + "x"},
+        {"overlong slash", "\xC0\xAF", bad + bad},
+        {"overlong three-byte", "\xE0\x80\xAF", bad + bad + bad},
+        {"surrogate", "\xED\xA0\x80", bad + bad + bad},
+        {"past U+10FFFF", "\xF4\x90\x80\x80", bad + bad + bad + bad},
+        {"NUL kept", std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(engine::DumpQuery::validUtf8(c.in), c.out) << c.name;
+        nlohmann::json value = {{c.in, nlohmann::json::array({c.in})}};
+        engine::DumpQuery::makeValidUtf8(value);
+        EXPECT_EQ(value, (nlohmann::json{{c.out, nlohmann::json::array({c.out})}})) << c.name;
+        EXPECT_NO_THROW((void)engine::DumpQuery::text(nlohmann::json(c.in))) << c.name;
+    }
+}
+
+TEST_F(AutomationTest, NamesAndTextsThatAreNotUtf8AreDumpedAndComparedReplaced) {
+    engine::Node* hero = engine::Node::create();
+    hero->setName("hero\xFF");
+    scene->addChild(hero);
+    engine::StateProviders::instance().add("heroes", [] { return nlohmann::json{{"name", "\xE6\x8B\xFF"}}; });
+    const std::string file = testsupport::tempDir() + "utf8-dump.json";
+    AutomationRunner runner =
+        make("dump " + file + "\nexpect state.heroes.name == \"\xE6\x8B\xFF\"\n" +
+             "expect state.heroes.name != \xC0\xAF\n" + "expect state.heroes.name == 3\nquit\n");
+    play(runner);
+    EXPECT_EQ(runner.failure(),
+              "script:4: expect state.heroes.name == 3: value is \"\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\", "
+              "expected == 3.0");
+    auto written = nlohmann::json::parse(engine::FileSystem::instance().readText(file), nullptr, false);
+    ASSERT_FALSE(written.is_discarded());
+    EXPECT_TRUE(written["nodes"].contains("hero\xEF\xBF\xBD"));
 }
 
 }  // namespace

@@ -170,7 +170,8 @@ const std::map<std::string, Job>& jobs() {
          {"imgs/kaipian_lizi_2.plist and its texture",
           [](const JobArgs& a) { return writeParticles(Output(a.out)); }}},
         {"all",
-         {"every generation job above in turn, into --out (the build runs them one by one instead)",
+         {"every job above that makes the game's resources, in turn, into --out (the build runs them one by "
+          "one instead)",
           [](const JobArgs& a) {
               for (const auto& [name, job] : jobs()) {
                   if (name == "all" || name == "contact-sheet" || name == "preview" || name == "lineup" ||

@@ -1,0 +1,74 @@
+#include "Classes/GameBLL/SkillBLL.h"
+
+#include <cstring>
+#include <new>
+
+#include "Classes/GameBLL/GameDatabase.h"
+#include "Classes/GameBLL/SkillModelBLL.h"
+#include "Classes/GameObject/HeroAssassin.h"
+#include "Classes/GameObject/HeroBow.h"
+#include "Classes/GameObject/HeroKnight.h"
+#include "Classes/GameObject/HeroMan.h"
+#include "engine/base/Factory.h"
+#include "engine/base/Log.h"
+
+SkillBLL* SkillBLL::create() {
+    return engine::finishCreate(new (std::nothrow) SkillBLL());
+}
+
+int SkillBLL::getHeroType(const HeroBase* hero) {
+    if (dynamic_cast<const HeroMan*>(hero))
+        return 0;
+    if (dynamic_cast<const HeroBow*>(hero))
+        return 1;
+    if (dynamic_cast<const HeroAssassin*>(hero))
+        return 2;
+    if (dynamic_cast<const HeroKnight*>(hero))
+        return 3;
+    return -1;
+}
+
+void SkillBLL::getHeroSkill(const HeroBase* hero, SkillModel* out, int count) {
+    if (!out || count <= 0)
+        return;
+    std::memset(static_cast<void*>(out), 0, sizeof(SkillModel) * static_cast<size_t>(count));
+    const int type = getHeroType(hero);
+    if (type < 0) {
+        ENGINE_LOG_WARN("skills", "getHeroSkill: the hero has no class of its own; its skills stay empty");
+        return;
+    }
+    SkillModelBLL* store = SkillModelBLL::create(GameDatabase::path());
+    if (!store || !store->isLoaded()) {
+        ENGINE_LOG_WARN("skills", "getHeroSkill: the skill records cannot be read; the skills stay empty");
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        const int index = type * count + i;
+        if (index >= SkillModelBLL::recordCount()) {
+            ENGINE_LOG_WARN("skills", "getHeroSkill: no skill record %d; skill %d stays empty", index, i);
+            continue;
+        }
+        SkillModel& r = store->modelData[index];
+        r.damage = r.baseDamage + r.damagePerLevel * (r.level - 1);
+        r.upgradeCost = r.baseCost + r.costPerLevel * (r.level - 1);
+        r.power = r.basePower + r.powerPerLevel * r.level;
+        std::memcpy(static_cast<void*>(&out[i]), &r, sizeof(SkillModel));
+    }
+}
+
+bool SkillBLL::setSkillUp(int skillId) {
+    SkillModelBLL* store = SkillModelBLL::create(GameDatabase::path());
+    if (!store || !store->isLoaded()) {
+        ENGINE_LOG_WARN("skills", "setSkillUp: the skill records cannot be read; skill %d not raised",
+                        skillId);
+        return false;
+    }
+    SkillModel* r = store->getSkill(skillId);
+    if (!r)
+        return false;
+    const int level = r->level + 1;
+    r->damage = r->baseDamage + r->damagePerLevel * level;
+    r->upgradeCost = r->baseCost + r->costPerLevel * level;
+    r->level = level;
+    return store->saveData();
+}
