@@ -107,8 +107,11 @@ class NodeRemoval : public testing::TestWithParam<RemovedFrom> {
 };
 
 TEST_P(NodeRemoval, WhatTheNodeHeldStopsAndTheRestRunsInOrder) {
-    Node* b = nodes_[1];
-    auto removeB = [b] { b->removeFromParent(); };
+    // Removes b while it is in the scene (a hook may run again after b is gone).
+    auto removeB = [this] {
+        if (Node* b = scene_->childByName("b"))
+            b->removeFromParent();
+    };
     switch (GetParam()) {
         case RemovedFrom::OwnActionStep:
             actions_[2]->hook = removeB;  // b1
