@@ -108,7 +108,12 @@ class NodeRemoval : public testing::TestWithParam<RemovedFrom> {
 
 TEST_P(NodeRemoval, WhatTheNodeHeldStopsAndTheRestRunsInOrder) {
     Node* b = nodes_[1];
-    auto removeB = [b] { b->removeFromParent(); };
+    // Once: the hook of another node's listener runs again on the next frame, when b is long gone.
+    auto removeB = [b, done = false]() mutable {
+        if (!done)
+            b->removeFromParent();
+        done = true;
+    };
     switch (GetParam()) {
         case RemovedFrom::OwnActionStep:
             actions_[2]->hook = removeB;  // b1
