@@ -1,4 +1,5 @@
 // An enemy's own side of a fight: loading, striking, reeling, damage, death and removal.
+#include <cstring>
 #include <set>
 #include <string>
 
@@ -253,6 +254,21 @@ TEST_F(EnemyBaseTest, EnemyWithoutADeathMovementLeavesAtItsNextUpdate) {
     enemy->update(kFrame);
     EXPECT_FALSE(inBattle(enemy));
     enemy->update(kFrame);  // once only
+}
+
+TEST_F(EnemyBaseTest, RecordTextsEndWithinTheirWidth) {
+    EnemyModelBLL* enemies = EnemyModelBLL::create(GameDatabase::path());
+    EnemyModel record = *enemies->getEnemy(0);
+    record.level = 1;
+    for (char* text : {record.healthBarPosition, record.chaseTime, record.idleAfterAttack,
+                       record.idleBeforeAttack, record.bulletPicture, record.explosionEffect})
+        std::memset(text, '7', 128);  // no terminating zero in the field
+    engine::Retained<EnemyBase> enemy(EnemyBase::create());
+    enemy->loadData(&record);
+    const EnemyModel* copy = enemy->getEnemyModel();
+    for (const char* text : {copy->healthBarPosition, copy->chaseTime, copy->idleAfterAttack,
+                             copy->idleBeforeAttack, copy->bulletPicture, copy->explosionEffect})
+        EXPECT_EQ(std::strlen(text), 127u);
 }
 
 }  // namespace

@@ -100,3 +100,29 @@ TEST_F(HeroChainBattleTest, HeldAttackCyclesTheBrawlersChainAndStepsForward) {
 }
 
 }  // namespace
+
+namespace {
+
+using HeroStrikeBattleTest = BattleWorld;
+
+// Each close-range class, holding attack next to an enemy, wounds it with its own chain.
+TEST_F(HeroStrikeBattleTest, CloseRangeClassesWoundAnEnemyInFront) {
+    for (int index : {0, 2, 3}) {
+        SCOPED_TRACE(index);
+        GameBLL* battle = startBattle(0, {index});
+        HeroBase* striker = hero(0);
+        striker->setPositionX(400.0f);
+        EnemyBase* enemy = addEnemy(470.0f);
+        enemy->getEnemyModel()->health = 1000000;  // lives through the whole test
+        const int before = enemy->getEnemyModel()->health;
+        battle->pressButton(AttackButtonAttack);
+        runUntil([&] { return enemy->getEnemyModel()->health < before; }, 3.0f);
+        battle->cancelButton(AttackButtonAttack);
+        EXPECT_LT(enemy->getEnemyModel()->health, before);
+        GameBLL::destory();
+        LevelBLL::destory();
+        frame();
+    }
+}
+
+}  // namespace

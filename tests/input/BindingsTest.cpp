@@ -54,8 +54,7 @@ class BindingsTest : public testing::Test {
         EventDispatcher::instance().reset();
         SdlInput::instance().reset();
         InputBindings::instance().setDefaults({});
-        // The listeners made with create() are freed by the pool, as at the end of a frame.
-        engine::ReleasePool::instance().drain();
+        ReleasePool::instance().drain();
     }
 
     // A key event as SDL makes it: `scancode` is where the key sits, `sym` what the layout makes it type.

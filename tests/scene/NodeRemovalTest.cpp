@@ -107,12 +107,10 @@ class NodeRemoval : public testing::TestWithParam<RemovedFrom> {
 };
 
 TEST_P(NodeRemoval, WhatTheNodeHeldStopsAndTheRestRunsInOrder) {
-    Node* b = nodes_[1];
-    // Once: the hook of another node's listener runs again on the next frame, when b is long gone.
-    auto removeB = [b, done = false]() mutable {
-        if (!done)
+    // Removes b while it is in the scene (a hook may run again after b is gone).
+    auto removeB = [this] {
+        if (Node* b = scene_->childByName("b"))
             b->removeFromParent();
-        done = true;
     };
     switch (GetParam()) {
         case RemovedFrom::OwnActionStep:
