@@ -54,7 +54,7 @@ class BindingsTest : public testing::Test {
         EventDispatcher::instance().reset();
         SdlInput::instance().reset();
         InputBindings::instance().setDefaults({});
-        engine::ReleasePool::instance().drain();  // the listeners' creation references
+        ReleasePool::instance().drain();
     }
 
     // A key event as SDL makes it: `scancode` is where the key sits, `sym` what the layout makes it type.
