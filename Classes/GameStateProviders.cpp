@@ -69,6 +69,9 @@ nlohmann::json GameStateProviders::battle() {
     for (const auto& enemy : battle->getEnemies())
         enemies.push_back({
             {"id", enemy->getEnemyModel()->id},
+            {"kind", enemy->getEnemyModel()->kind},
+            {"index", enemy->getRecordIndex()},
+            {"leaf", enemy->runningLeafName()},
             {"x", enemy->position().x},
             {"y", enemy->position().y},
             {"bodyState", static_cast<int>(enemy->getBodyState())},

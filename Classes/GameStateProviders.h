@@ -16,7 +16,8 @@ class GameStateProviders {
 
     // The running battle, null without one: {"state" ("ready", "run", "pause", ...), "level", "heroes"
     // [{"slot", "index", "main", "x", "y", "bodyState", "hp", "maxHp", "cooldowns" [4 seconds]}], "enemies"
-    // [{"id", "x", "y", "bodyState", "hp"}], "bullets", "buttons" (IUIControl's bit set), "timeScale",
+    // [{"id", "kind", "index" (record), "leaf" (the tree's running leaf, "" between leaves), "x", "y",
+    // "bodyState", "hp"}], "bullets", "buttons" (IUIControl's bit set), "timeScale",
     // "zoom" (the map's scale), "mapX" (the camera), "mapMoveWidth", "combo", "battleExp", "battleGold"}.
     [[nodiscard]] static nlohmann::json battle();
 

@@ -144,15 +144,7 @@ void ActorViewerScene::showActionFile(int id) {
         EnemyModel record = *enemies->getEnemy(i);
         record.level = 1;
         enemy->loadData(&record);
-        healthBar_ = HealthBarCompoment::create("imgs/xuetiao_beijing.png", "imgs/guaiwu_xuetiao.png",
-                                                "imgs/guaiwu_xuetiao_2.png");
-        if (healthBar_ && enemy->getArmature()) {
-            healthBar_->setPosition(engine::parsePoint(record.healthBarPosition));
-            if (healthBar_->contentSize().width > 0.0f)
-                healthBar_->setScaleX(static_cast<float>(record.healthBarWidth) /
-                                      healthBar_->contentSize().width);
-            enemy->getArmature()->addChild(healthBar_, 100);
-        }
+        healthBar_ = enemy->getHealthBar();  // the enemy makes and places its own
         actor_ = enemy;
     }
     if (!actor_) {

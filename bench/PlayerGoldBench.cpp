@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -61,9 +62,10 @@ void BM_PlayerGoldRead(benchmark::State& state) {
 BENCHMARK(BM_PlayerGoldRead)->Unit(benchmark::kMicrosecond);
 
 // One purse change on the main thread, complete when the call returns: one read of the database, the
-// record changed in place, one atomic write (temporary file, write, fsync, rename). The write stages
-// are timed through the file system's stage hook: fsync_us is the time from the start of the fsync to
-// the next stage, fsync_share its part of the whole call.
+// record changed in place, one atomic write (temporary file, write, fsync, rename, fsync of the folder).
+// The write's stages are timed through the file system's stage hook, each from its hook to the next one
+// (or to the end of the call): fsync_us is the file's fsync (with its close), dirsync_us the folder's,
+// fsync_share both together as a part of the whole call.
 void BM_PlayerGold(benchmark::State& state) {
     BenchDatabase db;
     if (!db.ready()) {
@@ -71,19 +73,19 @@ void BM_PlayerGold(benchmark::State& state) {
         return;
     }
     engine::FileSystem& files = engine::FileSystem::instance();
-    Clock::time_point syncStarted{};
-    bool inSync = false;
-    Clock::duration syncTotal{};
-    files.setWriteFaultHook([&](const std::string& stage, const std::string&) {
+    std::map<std::string, Clock::duration> stageTotal;
+    std::string stage;
+    Clock::time_point stageStarted{};
+    auto closeStage = [&](Clock::time_point now) {
+        if (!stage.empty())
+            stageTotal[stage] += now - stageStarted;
+        stage.clear();
+    };
+    files.setWriteFaultHook([&](const std::string& next, const std::string&) {
         const Clock::time_point now = Clock::now();
-        if (inSync) {
-            syncTotal += now - syncStarted;
-            inSync = false;
-        }
-        if (stage == "sync") {
-            syncStarted = now;
-            inSync = true;
-        }
+        closeStage(now);
+        stage = next;
+        stageStarted = now;
         return true;
     });
     PlayerBLL* player = PlayerBLL::create();
@@ -94,10 +96,7 @@ void BM_PlayerGold(benchmark::State& state) {
         const Clock::time_point start = Clock::now();
         saved = player->addGold(1) && saved;
         const Clock::time_point end = Clock::now();
-        if (inSync) {  // the last stage of the write was the fsync
-            syncTotal += end - syncStarted;
-            inSync = false;
-        }
+        closeStage(end);
         callTotal += end - start;
         engine::ReleasePool::instance().drain();
     }
@@ -107,10 +106,12 @@ void BM_PlayerGold(benchmark::State& state) {
         state.SkipWithError("the purse was not saved");
     player->release();
     const double iterations = static_cast<double>(state.iterations());
-    const double syncSeconds = std::chrono::duration<double>(syncTotal).count();
+    auto seconds = [&](const char* name) { return std::chrono::duration<double>(stageTotal[name]).count(); };
     const double callSeconds = std::chrono::duration<double>(callTotal).count();
-    state.counters["fsync_us"] = syncSeconds * 1e6 / iterations;
-    state.counters["fsync_share"] = callSeconds > 0.0 ? syncSeconds / callSeconds : 0.0;
+    state.counters["fsync_us"] = seconds("sync") * 1e6 / iterations;
+    state.counters["dirsync_us"] = seconds("syncdir") * 1e6 / iterations;
+    state.counters["fsync_share"] =
+        callSeconds > 0.0 ? (seconds("sync") + seconds("syncdir")) / callSeconds : 0.0;
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_PlayerGold)->Unit(benchmark::kMicrosecond);

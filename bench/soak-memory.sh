@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Headless soak: runs the first screen, the actor viewer and, when the program offers it, an --arena
-# battle for 600 and for 3600 frames each and prints the peak resident memory of every run, so growth
-# between frame 600 and frame 3600 shows as a difference (target: <= 150 MB, flat).
+# battle (level 1, two heroes) for 600 and for 3600 frames each and prints the peak resident memory of
+# every run, so growth between frame 600 and frame 3600 shows as a difference (target: <= 150 MB, flat).
 # Usage: bench/soak-memory.sh [BUILD_DIR] (default: build). FRAMES_SHORT / FRAMES_LONG change the counts.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -23,7 +23,7 @@ trap 'rm -rf "$data"' EXIT
 
 modes=("first-screen:" "viewer:--viewer")
 if "$program" --help 2>&1 | grep -q -- '--arena'; then
-  modes+=("arena:--arena")
+  modes+=("arena:--arena 1 --heroes 0,2")
 else
   echo "(this build has no --arena: the battle soak is skipped)"
 fi

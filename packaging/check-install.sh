@@ -12,7 +12,7 @@ for f in bin/quarrion share/quarrion/res/data/data.db share/applications/quarrio
   [ -e "$dir/usr/$f" ] || { echo "not installed: $f" >&2; exit 1; }
 done
 cd "$dir"
-XDG_DATA_HOME="$dir/data" SDL_AUDIODRIVER=dummy "$dir/usr/bin/quarrion" --headless --frames 30 \
+XDG_DATA_HOME="$dir/data" XDG_CONFIG_HOME="$dir/config" SDL_AUDIODRIVER=dummy "$dir/usr/bin/quarrion" --headless --frames 30 \
   --screenshot "$dir/shot.png" >"$dir/log.txt" 2>&1 || { cat "$dir/log.txt"; echo "the installed game failed" >&2; exit 1; }
 if grep -q '^\[error\]' "$dir/log.txt"; then
   cat "$dir/log.txt"

@@ -20,7 +20,7 @@ out="$build/fuzz-out"
 export CCACHE_BASEDIR="$root"
 export SDL_AUDIODRIVER=dummy
 
-bash scripts/setup-deps.sh
+bash scripts/setup-deps.sh test
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
   -DCMAKE_CXX_COMPILER=clang++ -DQUARRION_BUILD_TESTS=ON -DQUARRION_BUILD_BENCH=OFF >/dev/null
 cmake --build "$build" --target fuzz_targets --parallel "${FUZZ_JOBS:-8}"

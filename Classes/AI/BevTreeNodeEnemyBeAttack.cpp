@@ -17,9 +17,9 @@ void BevTreeNodeEnemyBeAttack::doEnter(const YvBevTreeAnyData& input) {
         k = -k;  // pushed away from the target
     const float landing = in.position.x + k;
     if (landing < 0.0f)
-        k += std::fabs(landing);  // stops at the left edge
-    else if (landing > in.mapMoveWidth)
-        k = in.mapMoveWidth - in.position.x;  // stops at the right edge
+        k += std::fabs(landing);                                   // stops at the left edge
+    else if (in.mapMoveWidth > 0.0f && landing > in.mapMoveWidth)  // 0: no map, no right edge
+        k = in.mapMoveWidth - in.position.x;                       // stops at the right edge
     if (!in.actor)
         return;
     if (engine::Move* push = engine::Move::createBy(0.05f, {k, 0.0f}))

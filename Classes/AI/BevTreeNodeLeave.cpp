@@ -1,5 +1,6 @@
 #include "Classes/AI/BevTreeNodeLeave.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Classes/AI/BevTreeStateRequest.h"
@@ -24,6 +25,14 @@ BevRunningStatus BevTreeNodeLeave::doExecute(const YvBevTreeAnyData& input, YvBe
     if (std::fabs(dx) > static_cast<float>(in.fireDistance))
         return BevRunningFinish;
     out.facing = dx > 0.0f ? engine::Point{-1.0f, 0.0f} : engine::Point{1.0f, 0.0f};
-    out.position = in.position + out.facing * in.moveSpeed;
+    // The step stays on the map (0..map move width): backing off its edge would put the enemy where no hero
+    // can reach it. Pinned at an edge, there is nowhere left to back away to.
+    engine::Point step = in.position + out.facing * in.moveSpeed;
+    step.x = std::max(step.x, 0.0f);
+    if (in.mapMoveWidth > 0.0f)
+        step.x = std::min(step.x, in.mapMoveWidth);
+    out.position = step;
+    if (step.x == in.position.x)
+        return BevRunningFinish;
     return BevRunningExecuting;
 }

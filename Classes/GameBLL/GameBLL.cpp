@@ -209,9 +209,11 @@ HeroBase* GameBLL::makeHero(int index) {
         case 3:
             hero = HeroKnight::create();
             break;
-        default:
-            ENGINE_LOG_WARN("battle", "GameBLL: hero index %d has no class; no hero made", index);
-            return nullptr;
+        default:  // record 4 has no class: the class-less base hero, whose blows strike nothing
+            hero = HeroBase::create();
+            if (hero)
+                hero->setSkills(skills->getHeroSkills(index));
+            break;
     }
     if (!hero)
         return nullptr;

@@ -123,8 +123,8 @@ class GameBLL : public engine::RefCounted, public IUIControl {
     GameBLL();
     ~GameBLL() override;
 
-    // A hero of record index `index`, loaded from the player's database with its skills, or null. The hero
-    // classes and their factory replace the class-less hero made here.
+    // A hero of record index `index` at (128, 128), loaded from the player's database, or null: 0..3 are the
+    // four hero classes (each fills its own skills), 4 the class-less hero.
     virtual HeroBase* makeHero(int index);
 
   private:

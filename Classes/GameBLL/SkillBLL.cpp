@@ -9,13 +9,11 @@
 #include "Classes/GameObject/HeroBow.h"
 #include "Classes/GameObject/HeroKnight.h"
 #include "Classes/GameObject/HeroMan.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 
 SkillBLL* SkillBLL::create() {
-    auto* rules = new (std::nothrow) SkillBLL();
-    if (rules)
-        rules->releaseLater();
-    return rules;
+    return engine::finishCreate(new (std::nothrow) SkillBLL());
 }
 
 int SkillBLL::getHeroType(const HeroBase* hero) {

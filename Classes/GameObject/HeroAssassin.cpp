@@ -6,6 +6,7 @@
 #include "Classes/GameBLL/SkillBLL.h"
 #include "Classes/GameObject/HeroClassRules.h"
 #include "engine/armature/ArmatureAnimation.h"
+#include "engine/base/Factory.h"
 
 namespace {
 
@@ -35,10 +36,7 @@ HeroAssassin::HeroAssassin() {
 }
 
 HeroAssassin* HeroAssassin::create() {
-    auto* hero = new (std::nothrow) HeroAssassin();
-    if (hero)
-        hero->releaseLater();
-    return hero;
+    return engine::finishCreate(new (std::nothrow) HeroAssassin());
 }
 
 std::string HeroAssassin::commonAttack() {

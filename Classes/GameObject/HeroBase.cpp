@@ -153,7 +153,9 @@ void HeroBase::beAttack(AttackObject* attack) {
 
 int HeroBase::baseDamage(int attack, int defence) {
     const double a = attack;
-    const double c = defence * 0.05;
+    // A negative defence counts as none: at -20 the formula would divide by zero, below it turn the damage
+    // upside down.
+    const double c = (defence < 0 ? 0 : defence) * 0.05;
     const double base = a * (1.0 - c / (c + 1.0)) + a * 0.025;
     return static_cast<int>(base);
 }

@@ -89,7 +89,7 @@ class HeroBase : public BaseActionObject {
     // The red hit flash; the argument is not examined.
     void onShaderChange(GameEnum::EnemyEvent event);
 
-    // The damage the formula gives before the spread (attack A against defence D).
+    // The damage the formula gives before the spread (attack A against defence D; a negative D counts as 0).
     [[nodiscard]] static int baseDamage(int attack, int defence);
 
     [[nodiscard]] HealthBarCompoment* getHealthBar() const { return healthBar_; }

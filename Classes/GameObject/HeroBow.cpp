@@ -13,6 +13,7 @@
 #include "engine/actions/BezierMove.h"
 #include "engine/actions/Callback.h"
 #include "engine/actions/Sequence.h"
+#include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
 
@@ -75,10 +76,7 @@ HeroBow::HeroBow() {
 }
 
 HeroBow* HeroBow::create() {
-    auto* hero = new (std::nothrow) HeroBow();
-    if (hero)
-        hero->releaseLater();
-    return hero;
+    return engine::finishCreate(new (std::nothrow) HeroBow());
 }
 
 void HeroBow::setArrowHeightForStep(int step) {

@@ -4,6 +4,7 @@
 
 #include "Classes/GameBLL/SkillBLL.h"
 #include "Classes/GameObject/HeroClassRules.h"
+#include "engine/base/Factory.h"
 
 namespace {
 
@@ -30,10 +31,7 @@ HeroKnight::HeroKnight() {
 }
 
 HeroKnight* HeroKnight::create() {
-    auto* hero = new (std::nothrow) HeroKnight();
-    if (hero)
-        hero->releaseLater();
-    return hero;
+    return engine::finishCreate(new (std::nothrow) HeroKnight());
 }
 
 std::string HeroKnight::commonAttack() {

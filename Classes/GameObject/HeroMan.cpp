@@ -4,6 +4,7 @@
 
 #include "Classes/GameBLL/SkillBLL.h"
 #include "Classes/GameObject/HeroClassRules.h"
+#include "engine/base/Factory.h"
 
 namespace {
 
@@ -31,10 +32,7 @@ HeroMan::HeroMan() {
 }
 
 HeroMan* HeroMan::create() {
-    auto* hero = new (std::nothrow) HeroMan();
-    if (hero)
-        hero->releaseLater();
-    return hero;
+    return engine::finishCreate(new (std::nothrow) HeroMan());
 }
 
 std::string HeroMan::commonAttack() {

@@ -92,15 +92,23 @@ void ActionRunner::remove(Action* action) {
 void ActionRunner::removeAllFrom(Node* target) {
     if (!target)
         return;
+    if (target->actionSlots_.empty())
+        return;
+    // The runner's references may be the target's last: keep it while its list is walked.
+    target->retain();
     // In run order; a stop() that runs new actions on the target has them stopped too.
     while (!target->actionSlots_.empty())
         finish(target->actionSlots_.front());
+    target->release();
 }
 
 void ActionRunner::removeByTag(Node* target, int tag, bool all) {
     if (!target)
         return;
     auto& own = target->actionSlots_;
+    if (own.empty())
+        return;
+    target->retain();  // as in removeAllFrom
     for (std::size_t i = 0; i < own.size();) {
         const std::uint32_t slot = own[i];
         if (slots_[slot].action->tag() != tag) {
@@ -109,9 +117,10 @@ void ActionRunner::removeByTag(Node* target, int tag, bool all) {
         }
         finish(slot);
         if (!all)
-            return;
+            break;
         i = 0;  // stop() may have changed the target's actions
     }
+    target->release();
 }
 
 Action* ActionRunner::byTag(const Node* target, int tag) const {

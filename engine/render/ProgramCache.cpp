@@ -61,11 +61,11 @@ GLProgram* ProgramCache::remember(const std::string& key, GLProgram* program) {
     return program;
 }
 
-GLProgram* ProgramCache::textured() {
-    // Asked for by every sprite every frame: kept at hand rather than looked up by name.
-    if (!textured_)
-        textured_ = remember("<textured>", GLProgram::create(GLProgram::standardVertexSource(),
-                                                             kTexturedFragment, "textured"));
+GLProgram* ProgramCache::makeTextured() {
+    // Asked for by every sprite every frame: kept at hand (textured() in the header) rather than looked up
+    // by name.
+    textured_ = remember("<textured>",
+                         GLProgram::create(GLProgram::standardVertexSource(), kTexturedFragment, "textured"));
     return textured_;
 }
 

@@ -23,7 +23,7 @@ class ProgramCache {
     void setPathResolver(PathResolver resolver);
 
     // Texture times vertex colour: sprites.
-    GLProgram* textured();
+    GLProgram* textured() { return textured_ ? textured_ : makeTextured(); }
     // Vertex colour only: solid-colour layers and shapes.
     GLProgram* colored();
     // Our vertex shader plus the fragment shader file (see docs/formats/shaders.md), e.g. "shader/gold.fsh".
@@ -40,6 +40,7 @@ class ProgramCache {
 
     PathResolver resolver_;
     std::map<std::string, GLProgram*> programs_;
+    GLProgram* makeTextured();
     GLProgram* textured_ = nullptr;  // also in programs_
     GLProgram* colored_ = nullptr;
 };

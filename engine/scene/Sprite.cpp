@@ -200,20 +200,22 @@ void Sprite::draw(Renderer& renderer, const Transform2D& world) {
     Quad* quad = renderer.addQuads(state, 1);
     if (!quad)
         return;
-    const float us[4] = {k.uLeft, k.uRight, k.uLeft, k.uRight};
-    const float vs[4] = {k.vBottom, k.vBottom, k.vTop, k.vTop};
-    Vertex* corners[4] = {&quad->bottomLeft, &quad->bottomRight, &quad->topLeft, &quad->topRight};
-    for (int i = 0; i < 4; ++i) {
-        Vertex& v = *corners[i];
-        v.x = wx[i];
-        v.y = wy[i];
-        v.u = us[i];
-        v.v = vs[i];
-        v.r = tint.r;
-        v.g = tint.g;
-        v.b = tint.b;
-        v.a = tint.a;
-    }
+    auto corner = [&tint](float x, float y, float u, float v) {
+        Vertex out;
+        out.x = x;
+        out.y = y;
+        out.u = u;
+        out.v = v;
+        out.r = tint.r;
+        out.g = tint.g;
+        out.b = tint.b;
+        out.a = tint.a;
+        return out;
+    };
+    quad->bottomLeft = corner(wx[0], wy[0], k.uLeft, k.vBottom);
+    quad->bottomRight = corner(wx[1], wy[1], k.uRight, k.vBottom);
+    quad->topLeft = corner(wx[2], wy[2], k.uLeft, k.vTop);
+    quad->topRight = corner(wx[3], wy[3], k.uRight, k.vTop);
 }
 
 }  // namespace engine

@@ -27,6 +27,7 @@
 #include "engine/render/ProgramCache.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/LabelGlyphAtlas.h"
 #include "engine/scene/Scene.h"
 #include "support/TempFolder.h"
 #include "support/TestWindow.h"
@@ -70,6 +71,7 @@ class ActorWorld : public ::testing::Test {
         engine::ArmatureDataRegistry::instance().clear();
         engine::SpriteFrameCache::instance().clear();
         engine::TextureCache::instance().clear();
+        engine::LabelGlyphAtlas::instance().clear();  // its pages hold textures of the labels drawn
         engine::ProgramCache::instance().clear();
         engine::TextureCache::instance().setPathResolver({});
         engine::ProgramCache::instance().setPathResolver({});

@@ -5,8 +5,10 @@
 #include "Classes/AI/BevTreeNodeEnemyBeAttack.h"
 #include "Classes/AI/BevTreeNodeFace.h"
 #include "Classes/AI/BevTreeNodeLeave.h"
+#include "Classes/AI/EnemyBevTreeNodeIdle.h"
 #include "Classes/GameObject/MovementName.h"
 #include "actors/ActorWorld.h"
+#include "actors/EditableEnemy.h"
 
 namespace {
 
@@ -142,6 +144,65 @@ TEST_F(EnemyLeavesTest, AttackUsesTheSpecialOnlyWhenDueAndFinishesWithItsMovemen
         EXPECT_EQ(request(), index == 0 ? "7 attack_1" : "8 skill_1");
         enemy->removeFromParent();
     }
+}
+
+TEST_F(EnemyLeavesTest, BackingAwayStopsAtTheEndsOfTheMap) {
+    const struct {
+        const char* what;
+        float x, targetX, mapWidth, placed;
+        BevRunningStatus status;
+    } cases[] = {
+        {"a last step onto the left end", 2.0f, 100.0f, 1280.0f, 0.0f, BevRunningExecuting},
+        {"at the left end: nowhere to go", 0.0f, 100.0f, 1280.0f, 0.0f, BevRunningFinish},
+        {"a last step onto the right end", 1279.0f, 1200.0f, 1280.0f, 1280.0f, BevRunningExecuting},
+        {"at the right end: nowhere to go", 1280.0f, 1200.0f, 1280.0f, 1280.0f, BevRunningFinish},
+        {"inside the map: a whole step", 600.0f, 700.0f, 1280.0f, 597.0f, BevRunningExecuting},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EnemyBase* enemy = enemyAt(0, {c.x, 128.0f});
+        in_.targetPosition = {c.targetX, 128.0f};
+        in_.fireDistance = 300;
+        in_.mapMoveWidth = c.mapWidth;
+        in_.bodyState = GameEnum::Run;
+        BevTreeNodeLeave leaf(nullptr);
+        EXPECT_EQ(tick(leaf), c.status);
+        EXPECT_FLOAT_EQ(out_.position.x, c.placed);
+        enemy->removeFromParent();
+    }
+}
+
+TEST_F(EnemyLeavesTest, IdleWaitsItsTimeAlsoWithoutAnIdleMovement) {
+    EnemyModelBLL* enemies = EnemyModelBLL::create(GameDatabase::path());
+    EnemyModel record = *enemies->getEnemy(0);
+    record.level = 1;
+    EditableEnemy* plain = EditableEnemy::create();
+    plain->loadData(&record);
+    plain->dropMovement(&ActionFileModel::idleMove);
+    engine::Retained<EnemyBase> keep(plain);
+    in_ = BTNodeInputData{};
+    in_.actor = plain;
+    in_.deltaTime = 0.125f;
+    EnemyBevTreeNodeIdle idle(nullptr);
+    int ticks = 0;
+    while (tick(idle) == BevRunningExecuting && ticks < 100)
+        ++ticks;
+    EXPECT_EQ(ticks, 8) << "1 s of 0.125 s ticks, then finished";
+    EXPECT_TRUE(out_.events.empty()) << "no request for a movement that is not there";
+
+    // With its movement, it asks for Idle and counts down meanwhile; the waits drawn from the record's
+    // ranges (enemy 0: before an attack {0.2,0.6}, after {0.8,1.5}) stay within them.
+    EnemyBase* enemy = enemyAt(0, {300.0f, 128.0f});
+    EnemyBevTreeNodeIdleAttackBefore before(nullptr);
+    EXPECT_EQ(tick(before), BevRunningExecuting);
+    EXPECT_EQ(request(), "3 idle");
+    EXPECT_GE(before.waitingTime(), 0.2f - kFrame);
+    EXPECT_LT(before.waitingTime(), 0.6f - kFrame);
+    EnemyBevTreeNodeIdleAttackAfter after(nullptr);
+    tick(after);
+    EXPECT_GE(after.waitingTime(), 0.8f - kFrame);
+    EXPECT_LT(after.waitingTime(), 1.5f - kFrame);
+    enemy->removeFromParent();
 }
 
 }  // namespace

@@ -38,7 +38,8 @@ TEST(AssetgenFaults, BrokenSourcesFailWithAMessage) {
         {"art/effects.json", "{\"armature\": \"kelm_effect_1\"}", "effects", "effects.json"},
         {"art/icons.json", "{\"skills\": []}", "skills", "no skill icon for skill 1"},
         {"art/backgrounds.json", "{\"pictures\": {}}", "backgrounds", "no look for imgs/changjing_1.png"},
-        {"design/actionfile.txt", "id | armatureFile\n1 | a | b\n", "actor 1", "actionfile.txt:1: 2 cells, expected 21"},
+        {"design/actionfile.txt", "id | armatureFile\n1 | a | b\n", "actor 1",
+         "actionfile.txt:1: 2 cells, expected 21"},
         {"art/actors/kelm_hero_1.json", "", "actor 99", "record 99 does not exist"},
     };
     for (const Case& c : cases) {

@@ -4,7 +4,10 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <chrono>
+#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -140,6 +143,45 @@ TEST(Application, AnExceptionInAFrameEndsTheRunWithOneErrorLine) {
               std::vector<std::string>{"app: stopped on an unexpected error in frame 3: bad byte in a text"});
     EXPECT_EQ(SceneRunner::instance().runningScene(), nullptr);
     EXPECT_EQ(Window::current(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// The window closed (SDL_QUIT) while a script still has lines to run: the run has failed.
+TEST(Application, AScriptCutShortByClosingTheWindowFails) {
+    if (Window::current())
+        GTEST_SKIP()
+            << "another test of this process holds the window; run this test on its own (ctest does)";
+    const std::string script = testing::TempDir() + "closed_" + std::to_string(::getpid()) + ".script";
+    {
+        std::FILE* f = std::fopen(script.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("frames 30\nlog never reached\n", f);
+        std::fclose(f);
+    }
+    struct Closing : Application {
+        bool launched() override {
+            SceneRunner::instance().runWithScene(Scene::create());
+            return true;
+        }
+        void beforeFrame(float) override {
+            if (++frames == 3)
+                push(SDL_QUIT);
+        }
+        int frames = 0;
+    } app;
+    LaunchOptions options;
+    options.headless = true;
+    options.noRender = true;
+    options.scriptFile = script;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(app.run(options), 1);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_NE(errors.find(script + ":1: script ended at 1 of 2 (the window was closed)"), std::string::npos)
+        << errors;
+    std::remove(script.c_str());
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // A damaged save: the input is laid over the factory database and the result is read through every store,
-// the growth rules, the purse and the state a dump shows. Layout of the input: one flag byte (bit 0: the
+// the growth rules, the purse and what a dump shows of them. Layout of the input: one flag byte (bit 0: the
 // file ends where the laid bytes end), three bytes of offset into the file, then the bytes to lay there.
 // Every store must hand out records that pass the record check, and nothing may overflow.
 #include <cstring>
@@ -19,7 +19,6 @@
 #include "Classes/GameBLL/SkillModelBLL.h"
 #include "Classes/GameBLL/UpgradeSystem.h"
 #include "Classes/GameBLL/YvGameTools.h"
-#include "Classes/GameStateProviders.h"
 #include "FuzzSupport.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/platform/FileSystem.h"
@@ -109,7 +108,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             player->addDia(static_cast<int>(input.take(4)));
         (void)player->getSelectMainHero();
     }
-    nlohmann::json state = {{"purse", GameStateProviders::purse()}, {"heroes", GameStateProviders::heroes()}};
+    // What a dump shows of the purse and the heroes, texts included.
+    nlohmann::json state = nlohmann::json::array();
+    if (PlayerBLL* player = PlayerBLL::create())
+        state.push_back({{"gold", player->getPlayerGold()}, {"diamonds", player->getPlayerDia()}});
+    if (HeroModelBLL* heroes = HeroModelBLL::create(GameDatabase::path())) {
+        for (int i = 0; i < HeroModelBLL::getModelSize(); ++i)
+            state.push_back({{"name", heroes->modelData[i].name}, {"level", heroes->modelData[i].level}});
+    }
     engine::DumpQuery::makeValidUtf8(state);
     (void)engine::DumpQuery::text(state);
     engine::ReleasePool::instance().drain();

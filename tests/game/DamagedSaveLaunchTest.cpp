@@ -20,6 +20,7 @@
 #include "Classes/GameBLL/HeroModel.h"
 #include "Classes/GameBLL/RecordCheck.h"
 #include "engine/render/Image.h"
+#include "support/TempFolder.h"
 #include "tools/dbcommon/DbSchema.h"
 
 namespace {
@@ -100,9 +101,9 @@ TEST(DamagedSaveLaunch, FirstScreenAndDumpWorkAndTheSaveIsLeftAsItIs) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        char pattern[] = "/tmp/quarrion-damaged-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        const fs::path dir = pattern;
+        const testsupport::TempFolder folder("damaged");
+        ASSERT_TRUE(folder.made());
+        const fs::path dir = folder.path();
         fs::create_directories(dir / "0.2");
         std::string save = factory;
         c.damage(save);
@@ -130,14 +131,13 @@ TEST(DamagedSaveLaunch, FirstScreenAndDumpWorkAndTheSaveIsLeftAsItIs) {
         ASSERT_TRUE(shot);
         EXPECT_EQ(shot->width, 1280);
         EXPECT_EQ(readAll(dir / "0.2/data.apm"), save);
-        fs::remove_all(dir);
     }
 }
 
 TEST(DamagedSaveLaunch, AFactoryCopyWithDamagedRecordsStopsTheLaunchWithOneError) {
-    char pattern[] = "/tmp/quarrion-factory-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    const fs::path dir = pattern;
+    const testsupport::TempFolder folder("factory");
+    ASSERT_TRUE(folder.made());
+    const fs::path dir = folder.path();
     // A copy of the program finds the resources beside it: links to the built ones, but for a broken
     // factory copy.
     fs::create_directories(dir / "install/res");
@@ -166,7 +166,6 @@ TEST(DamagedSaveLaunch, AFactoryCopyWithDamagedRecordsStopsTheLaunchWithOneError
     EXPECT_NE(log.find("holds damaged records (hero record 0: level -7 not in 1..9999)"), std::string::npos)
         << log;
     EXPECT_FALSE(fs::exists(dir / "data/0.2/data.apm"));
-    fs::remove_all(dir);
 }
 
 }  // namespace

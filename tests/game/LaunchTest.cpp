@@ -49,7 +49,7 @@ std::string readText(const std::string& path) {
 
 // Runs the program with `environment` ("NAME=value ..." or "-u NAME" for env) and keeps both streams.
 RunResult runCaptured(const std::string& arguments, const std::string& folder,
-                const std::string& environment = "") {
+                      const std::string& environment = "") {
     const std::string out = folder + "/stdout.txt";
     const std::string err = folder + "/stderr.txt";
     const std::string command = "env " + environment + " " + std::string(QUARRION_BINARY_DIR) + "/quarrion " +
@@ -219,8 +219,9 @@ TEST_F(LaunchTest, RelativeXdgDataHomeIsIgnored) {
     EXPECT_EQ(readFile(dataDir_ + "/.local/share/quarrion/0.2/data.apm"), factory_);
     EXPECT_FALSE(fs::exists(dataDir_ + "/relative"));
     EXPECT_TRUE(fs::exists(dataDir_ + "/config/quarrion/controls.txt"));
-    EXPECT_EQ(fs::status(dataDir_ + "/.local/share/quarrion").permissions() & fs::perms::all,
-              fs::perms::owner_all);
+    for (const char* folder : {"/.local/share/quarrion", "/.local/share/quarrion/0.2", "/config/quarrion"})
+        EXPECT_EQ(fs::status(dataDir_ + folder).permissions() & fs::perms::all, fs::perms::owner_all)
+            << folder;
 }
 
 TEST_F(LaunchTest, ResetProgressAsksFirstAndKeepsABackup) {

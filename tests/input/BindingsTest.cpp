@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/ReleasePool.h"
 #include "engine/input/ActionListener.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/InputBindings.h"
@@ -53,6 +54,7 @@ class BindingsTest : public testing::Test {
         EventDispatcher::instance().reset();
         SdlInput::instance().reset();
         InputBindings::instance().setDefaults({});
+        ReleasePool::instance().drain();
     }
 
     // A key event as SDL makes it: `scancode` is where the key sits, `sym` what the layout makes it type.

@@ -107,8 +107,11 @@ class NodeRemoval : public testing::TestWithParam<RemovedFrom> {
 };
 
 TEST_P(NodeRemoval, WhatTheNodeHeldStopsAndTheRestRunsInOrder) {
-    Node* b = nodes_[1];
-    auto removeB = [b] { b->removeFromParent(); };
+    // Removes b while it is in the scene (a hook may run again after b is gone).
+    auto removeB = [this] {
+        if (Node* b = scene_->childByName("b"))
+            b->removeFromParent();
+    };
     switch (GetParam()) {
         case RemovedFrom::OwnActionStep:
             actions_[2]->hook = removeB;  // b1
@@ -210,6 +213,30 @@ TEST(ActionRunnerOrder, AddedInAStepRunNextFrameAndStoppingKeepsTheOrder) {
     SceneRunner::instance().runFrame(0.0f);
     EXPECT_EQ(log, (std::vector<std::string>{"a1", "a2", "b3"}));
     SceneRunner::instance().end();
+}
+
+// A node outside any tree is kept only by its running actions: stopping them frees it, and the stop
+// of its last action is the last thing that touches it.
+TEST(ActionRunnerOrder, ANodeKeptOnlyByItsActionsIsFreedWhenTheyStop) {
+    ReleasePool::instance().drain();
+    const std::int64_t baseline = RefCounted::liveObjects();
+    std::vector<std::string> log;
+    for (bool byTag : {false, true}) {
+        Node* loose = Node::create();
+        LoggingAction* first = LoggingAction::create(log, "first");
+        first->setTag(7);
+        loose->runAction(first);
+        LoggingAction* second = LoggingAction::create(log, "second");
+        second->setTag(7);
+        loose->runAction(second);
+        ReleasePool::instance().drain();
+        ASSERT_EQ(RefCounted::liveObjects(), baseline + 3);
+        if (byTag)
+            loose->stopAllActionsByTag(7);
+        else
+            loose->stopAllActions();
+        EXPECT_EQ(RefCounted::liveObjects(), baseline) << (byTag ? "by tag" : "all");
+    }
 }
 
 }  // namespace

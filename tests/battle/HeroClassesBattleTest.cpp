@@ -71,3 +71,58 @@ TEST_F(HeroBowBattleTest, ArcherFacingLeftRecoilsToTheRight) {
 }
 
 }  // namespace
+
+namespace {
+
+using HeroChainBattleTest = BattleWorld;
+
+// Holding attack runs the brawler's whole chain through its behaviour tree, step 1 again after step 4, and
+// each round's pushes carry it forward.
+TEST_F(HeroChainBattleTest, HeldAttackCyclesTheBrawlersChainAndStepsForward) {
+    GameBLL* battle = startBattle(0, {0});
+    HeroBase* brawler = hero(0);
+    brawler->setPositionX(300.0f);
+    const ActionFileModel& f = *brawler->getActionFileMode();
+    const std::vector<std::string> chain = {f.attackMove1, f.attackMove2, f.attackMove3, f.attackMove4};
+    battle->pressButton(AttackButtonAttack);
+    std::vector<std::string> played;
+    const float x = brawler->position().x;
+    for (int i = 0; i < 600 && played.size() < 5; ++i) {
+        frame();
+        const std::string& now = brawler->getArmature()->animation().currentMovementName();
+        if (played.empty() || played.back() != now)
+            played.push_back(now);
+    }
+    battle->cancelButton(AttackButtonAttack);
+    const std::vector<std::string> expected = {chain[0], chain[1], chain[2], chain[3], chain[0]};
+    EXPECT_EQ(played, expected);
+    EXPECT_GT(brawler->position().x, x + 100.0f) << "move2, move3 and move4 push 25 + 25 + 70 points";
+}
+
+}  // namespace
+
+namespace {
+
+using HeroStrikeBattleTest = BattleWorld;
+
+// Each close-range class, holding attack next to an enemy, wounds it with its own chain.
+TEST_F(HeroStrikeBattleTest, CloseRangeClassesWoundAnEnemyInFront) {
+    for (int index : {0, 2, 3}) {
+        SCOPED_TRACE(index);
+        GameBLL* battle = startBattle(0, {index});
+        HeroBase* striker = hero(0);
+        striker->setPositionX(400.0f);
+        EnemyBase* enemy = addEnemy(470.0f);
+        enemy->getEnemyModel()->health = 1000000;  // lives through the whole test
+        const int before = enemy->getEnemyModel()->health;
+        battle->pressButton(AttackButtonAttack);
+        runUntil([&] { return enemy->getEnemyModel()->health < before; }, 3.0f);
+        battle->cancelButton(AttackButtonAttack);
+        EXPECT_LT(enemy->getEnemyModel()->health, before);
+        GameBLL::destory();
+        LevelBLL::destory();
+        frame();
+    }
+}
+
+}  // namespace
