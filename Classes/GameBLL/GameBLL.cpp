@@ -242,6 +242,7 @@ void GameBLL::gameWin() {
         battleExp_ += experience;
     }
     const int gold = (id / 5) * 20 + id * 5 + 100;
+    tally_.victoryGold = gold;
     if (PlayerBLL* player = PlayerBLL::create()) {
         player->addDia(battleDiamonds_);
         player->addGold(gold);
@@ -252,6 +253,7 @@ void GameBLL::gameWin() {
 }
 
 void GameBLL::gameOver() {
+    defeated_ = true;
     fsm_->changeState(GameStateReadly::instance());
     ENGINE_LOG_INFO("battle", "GameBLL::gameOver: the battle is lost; the defeat pop-up joins later");
 }
@@ -311,7 +313,11 @@ void GameBLL::attackForHero(HeroBase* attacker, AttackObject* attack) {
         if (enemy->getBodyState() == GameEnum::Dead)
             continue;
         if (enemy->getOBB()->isCollidWithYvOBB(*attack->getOBB())) {
+            const long before = enemy->getEnemyModel()->health;
             enemy->beAttack(attack->clone());
+            ++tally_.blowsGiven;
+            tally_.damageDealt +=
+                std::max(0L, before - std::max(0L, static_cast<long>(enemy->getEnemyModel()->health)));
             hit = true;
         }
     }
@@ -326,12 +332,19 @@ void GameBLL::attackForEnemy(AttackObject* attack) {
     const std::vector<engine::Retained<HeroBase>> heroes = heroes_;
     for (const auto& hero : heroes) {
         const float x = hero->position().x;
-        if (x > range.origin.x && x < range.origin.x + range.size.width)
+        if (x > range.origin.x && x < range.origin.x + range.size.width) {
+            const long before = hero->getHeroModel()->health;
             hero->beAttack(attack->clone());
+            ++tally_.blowsTaken;
+            tally_.damageTaken +=
+                std::max(0L, before - std::max(0L, static_cast<long>(hero->getHeroModel()->health)));
+        }
     }
 }
 
 void GameBLL::update(float dtSeconds) {
+    if (!victoryPaid_ && !defeated_)
+        tally_.seconds += dtSeconds;
     fsm_->updateTime(dtSeconds);
     if (!mainHero_ || !gameLayer_)
         return;
@@ -361,8 +374,10 @@ void GameBLL::updateLevelCollision(float dtSeconds) {
             onController([config, area](GameBLL* battle) { battle->addEnemyConfig(config, area); }));
         steps.push_back(engine::Delay::create(YvTools::getRandFloat(0.0f, 1.0f)));
     }
-    if (!steps.empty())
+    if (!steps.empty()) {
+        waveStartedAt_ = tally_.seconds;
         runOnBattleLayer(steps);
+    }
 }
 
 void GameBLL::addEnemyConfig(const std::string& config, engine::Rect groupArea) {
@@ -499,6 +514,10 @@ void GameBLL::removeEnemy(EnemyBase* enemy) {
 }
 
 void GameBLL::wavesEmptied() {
+    if (waveStartedAt_ >= 0.0f) {
+        tally_.waveSeconds.push_back(tally_.seconds - waveStartedAt_);
+        waveStartedAt_ = -1.0f;
+    }
     LevelBLL* level = LevelBLL::instance();
     engine::Rect next;
     if (!level->nextPendingArea(next)) {
@@ -521,6 +540,7 @@ void GameBLL::wavesEmptied() {
 void GameBLL::enemyWillDie(EnemyBase* enemy) {
     if (!enemy)
         return;
+    ++tally_.kills;
     LevelBLL* level = LevelBLL::instance();
     if (!level->getIsTryGame()) {
         const int experience = enemy->getEnemyModel()->experience;

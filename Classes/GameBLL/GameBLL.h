@@ -34,6 +34,19 @@ class HeroBase;
 // has been torn down.
 class GameBLL : public engine::RefCounted, public IUIControl {
   public:
+    // This battle's running account, for the arena's result line and dumps. Seconds are battle (scaled)
+    // seconds; a wave runs from its release until nothing of it is alive.
+    struct Tally {
+        int blowsGiven = 0;    // hero blows that struck an enemy (one per enemy struck)
+        int blowsTaken = 0;    // enemy blows that struck a hero
+        long damageDealt = 0;  // health the enemies lost to the heroes' blows
+        long damageTaken = 0;  // health the heroes lost to the enemies' blows
+        int kills = 0;
+        int victoryGold = 0;  // the gold the victory paid
+        float seconds = 0.0f;
+        std::vector<float> waveSeconds;  // one per finished wave, in order
+    };
+
     static GameBLL* instance();
     // Stops every action of the battle and map layers, deletes the controller if there is one and puts the
     // time scale back to 1.
@@ -122,6 +135,9 @@ class GameBLL : public engine::RefCounted, public IUIControl {
     [[nodiscard]] int shakeRequests(int kind) const {
         return kind >= 1 && kind <= 4 ? shakeCounts_[kind] : 0;
     }
+    [[nodiscard]] const Tally& getTally() const { return tally_; }
+    // Whether this battle has been lost (gameOver ran).
+    [[nodiscard]] bool isDefeated() const { return defeated_; }
     // Whether this battle's victory has been paid.
     [[nodiscard]] bool isVictoryPaid() const { return victoryPaid_; }
     // The running state's copies of the two lists for one frame's updates, in buffers kept from frame to
@@ -170,4 +186,7 @@ class GameBLL : public engine::RefCounted, public IUIControl {
     int updateId_ = 0;                      // the scheduler's id of the per-frame update
     int shakeCounts_[5] = {};
     bool victoryPaid_ = false;
+    bool defeated_ = false;
+    Tally tally_;
+    float waveStartedAt_ = -1.0f;  // battle second of the running wave's release; -1 between waves
 };
