@@ -410,6 +410,8 @@ void GameBLL::removeHero(HeroBase* hero) {
     heroes_.erase(it);
     if (mainHero_ == hero)
         promoteMainHero(heroes_.empty() ? nullptr : heroes_.front().get());
+    if (hudLayer_)
+        hudLayer_->updateSwitchButton();
     hero->removeFromParent(true);
 }
 

@@ -107,8 +107,7 @@ bool GameUILayer::init() {
         switchButton_->setTouchEnabled(true);
         switchButton_->setTouchCallback(
             [this](engine::Widget* w, int phase) { Button_QieHuan_BtnOnTouch(w, phase); });
-        GameBLL* battle = GameBLL::existing();
-        switchButton_->setVisible(battle && battle->getHeroes().size() > 1);
+        updateSwitchButton();
     }
     for (int i = 1; i <= 4; ++i) {
         char name[32];
@@ -420,6 +419,12 @@ void GameUILayer::setButtonProgressTimer(engine::Button* button, float seconds, 
         return;
     }
     dial->runAction(engine::Sequence::create({fill, done, engine::RemoveSelf::create()}));
+}
+
+void GameUILayer::updateSwitchButton() {
+    GameBLL* battle = GameBLL::existing();
+    if (switchButton_)
+        switchButton_->setVisible(battle && battle->getHeroes().size() > 1);
 }
 
 void GameUILayer::refreshSkillButtons() {

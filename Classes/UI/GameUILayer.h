@@ -47,6 +47,8 @@ class GameUILayer : public engine::Layer {
     // skill's whole cooldown), then makes it usable again.
     void setButtonProgressTimer(engine::Button* button, float seconds, float startPercent);
     void setSkillButtonTouchEnabled(engine::Button* button);
+    // Shows the hero-switch button only while the battle has two heroes.
+    void updateSwitchButton();
     // The skill buttons for the new main hero: old dials removed, dials started where its cooldowns stand.
     void refreshSkillButtons();
 

@@ -338,8 +338,8 @@ AutomationRunner::Outcome AutomationRunner::run(const AutomationCommand& cmd, fl
             if (elapsed_ >= cmd.numbers[0] - kEpsilon) {
                 char seconds[32];
                 std::snprintf(seconds, sizeof seconds, "%g", cmd.numbers[0]);
-                return fail("until " + cmd.text + " " + cmd.op + " " + cmd.value + ": not met after " + seconds +
-                            " s (" + reason + ")");
+                return fail("until " + cmd.text + " " + cmd.op + " " + cmd.value + ": not met after " +
+                            seconds + " s (" + reason + ")");
             }
             elapsed_ += dt;
             return Outcome::Wait;

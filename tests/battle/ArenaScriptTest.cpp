@@ -7,9 +7,10 @@
 #include <sstream>
 #include <string>
 
-#include <unistd.h>
 
 #include "engine/render/Image.h"
+#include "support/ReadFile.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -18,8 +19,9 @@ struct ArenaRun {
     std::string errors;
 };
 
-ArenaRun runArena(const std::string& arguments) {
-    const std::string err = testing::TempDir() + "arena_run_" + std::to_string(getpid()) + ".txt";
+// Runs the game with `arguments`; its stderr goes to a file in `folder`.
+ArenaRun runArena(const std::string& folder, const std::string& arguments) {
+    const std::string err = folder + "/stderr.txt";
     const std::string command = std::string(QUARRION_BINARY_DIR) + "/quarrion --headless --seed 1 " +
                                 arguments + " 2>" + err + " >/dev/null";
     const int status = std::system(command.c_str());
@@ -29,19 +31,45 @@ ArenaRun runArena(const std::string& arguments) {
     return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
 }
 
+// The script with its dumps and screenshot moved from /tmp/quarrion-arena-* into a folder of this run, so
+// other checkouts running it at the same time never touch this run's files.
+std::string scriptOfThisRun(const std::string& prefix) {
+    const std::string source =
+        testsupport::readTextFile(std::string(QUARRION_TEST_DATA_DIR) + "/../battle/arena-walk.script");
+    std::string text;
+    const std::string from = "/tmp/quarrion-arena-";
+    for (std::size_t at = 0;;) {
+        const std::size_t found = source.find(from, at);
+        text += source.substr(at, found == std::string::npos ? std::string::npos : found - at);
+        if (found == std::string::npos)
+            break;
+        text += prefix;
+        at = found + from.size();
+    }
+    const std::string path = prefix + "walk.script";
+    std::ofstream(path) << text;
+    return path;
+}
+
 TEST(ArenaScript, WalksToTheLimitCastsSkillsAndSwitchesHeroes) {
-    std::remove("/tmp/quarrion-arena-skill.png");
-    const std::string script = std::string(QUARRION_TEST_DATA_DIR) + "/../battle/arena-walk.script";
-    const ArenaRun run = runArena("--arena 1 --heroes 0,2 --script " + script);
+    testsupport::TempFolder folder{"arena"};  // removed with everything the run wrote
+    ASSERT_TRUE(folder.made());
+    const std::string prefix = folder.path() + "/";
+    const std::string script = scriptOfThisRun(prefix);
+    ASSERT_NE(testsupport::readTextFile(script).find(prefix + "skill.png"), std::string::npos);
+    std::remove((prefix + "skill.png").c_str());
+    const ArenaRun run = runArena(folder.path(), "--arena 1 --heroes 0,2 --script " + script);
     EXPECT_EQ(run.status, 0) << run.errors;
     EXPECT_EQ(("\n" + run.errors).find("\nscript:"), std::string::npos) << run.errors;
-    const std::optional<engine::Image> shot = engine::Image::decodeFile("/tmp/quarrion-arena-skill.png");
+    const std::optional<engine::Image> shot = engine::Image::decodeFile(prefix + "skill.png");
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->width, 1280);
 }
 
 TEST(ArenaScript, BadArenaArgumentsStopWithAMessage) {
-    const ArenaRun run = runArena("--arena 51 --frames 1");
+    testsupport::TempFolder folder{"arena"};
+    ASSERT_TRUE(folder.made());
+    const ArenaRun run = runArena(folder.path(), "--arena 51 --frames 1");
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.errors.find("1 to 50"), std::string::npos) << run.errors;
 }

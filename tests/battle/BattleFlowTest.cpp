@@ -125,7 +125,6 @@ TEST_F(BattleFlowTest, WhenTheMainHeroOfTwoDiesTheOtherTakesMarkerHudAndCamera) 
     HeroBase* leader = hero(0);
     leader->retain();  // kept alive past its removal, to see that it left the scene
     HeroBase* companion = hero(1);
-    engine::Retained<HeroBase> watch(leader);  // to look at it after the battle lets it go
     companion->setInitPosition({300.0f, 128.0f});
     ASSERT_TRUE(hasMarker(leader));
     ASSERT_FALSE(hasMarker(companion));
@@ -145,6 +144,9 @@ TEST_F(BattleFlowTest, WhenTheMainHeroOfTwoDiesTheOtherTakesMarkerHudAndCamera) 
     EXPECT_EQ(hero(0), companion);
     EXPECT_EQ(leader->parent(), nullptr);
     leader->release();
+    auto* switchButton = engine::LayoutReader::find<engine::Widget>(hud()->layoutRoot(), "Button_qiehuan");
+    ASSERT_NE(switchButton, nullptr);
+    EXPECT_FALSE(switchButton->isVisible()) << "one hero left: nothing to switch to";
     battle->changeHero();  // one hero: nothing to switch to
     EXPECT_EQ(battle->getMainHero(), companion);
 }
