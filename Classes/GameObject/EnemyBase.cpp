@@ -179,10 +179,6 @@ const char* EnemyBase::runningLeafName() const {
     return ai_->runningLeafName();
 }
 
-bool EnemyBase::canPlay(const std::string& name) const {
-    return armature_ && !name.empty() && name != "null";
-}
-
 void EnemyBase::playSound(const char* what) const {
     char path[64];
     std::snprintf(path, sizeof(path), "sound/enemy_%d_%s.mp3", record_.id, what);
@@ -229,35 +225,7 @@ void EnemyBase::updateAIOutData(BTNodeOutputData* output) {
     inputData_->facing = output->facing;
     if (output->position != engine::Point{0.0f, 0.0f})
         setPosition(output->position);
-    while (!output->events.empty()) {
-        engine::Retained<BaseActionEvent> event = output->events.front();
-        output->events.erase(output->events.begin());
-        if (bodyState_ == GameEnum::Dead)
-            continue;  // nothing changes a dead enemy's state; the requests are dropped
-        switch (event->getBaseActionEvent()) {
-            case GameEnum::ChangeState: {
-                // A state is left only when its movement ends: a request without a movement to play would
-                // hold the enemy in that state for good, so it is not applied.
-                auto* name = dynamic_cast<MovementName*>(event->getEventArg());
-                if (name && canPlay(name->getName()))
-                    changeState(event->getEventBodyState(), name->getName());
-                else
-                    ENGINE_LOG_DEBUG("actor", "enemy: state %d not entered, no movement '%s' to play",
-                                     static_cast<int>(event->getEventBodyState()),
-                                     name ? name->getName().c_str() : "");
-                break;
-            }
-            case GameEnum::BackToIdle:
-                idleAnimate();
-                break;
-            case GameEnum::HitFlash:
-                onShaderChange(GameEnum::Hit);
-                break;
-            case GameEnum::Message:
-            case GameEnum::NotSet:
-                break;
-        }
-    }
+    applyOutputEvents(*output, "enemy");
 }
 
 void EnemyBase::movementEvent(engine::Armature* armature, int type, const std::string& name) {
