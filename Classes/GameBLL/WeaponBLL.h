@@ -3,13 +3,15 @@
 #include "Classes/GameBLL/SectionStore.h"
 #include "Classes/GameBLL/Weapon.h"
 
-// Store of the thirty equipment kinds (equipment id 1..30 at index id - 1). Read-only design data.
+// Store of the thirty equipment kinds (weapon index 0..29, id = index + 1). Read-only design data: the
+// inventory, drops, daily rewards, the lottery and the win pop-up read names, pictures and values here.
 class WeaponBLL : public SectionStore<WeaponBLL, Weapon, kWeaponSection> {
   public:
     static constexpr const char* kStoreName = "WeaponBLL";
 
-    [[nodiscard]] static int getModelSize() { return 30; }
-    // The kind at 0-based `index` 0..29; null, with an assertion report, for any other index.
+    [[nodiscard]] static constexpr int getModelSize() { return recordCount(); }
+
+    // The record of weapon index 0..29; null, with an assertion report, for any other index.
     [[nodiscard]] Weapon* getWeapon(int index) const {
         return recordAt(index, "iWeaponIndex < wb->getModelSize");
     }
