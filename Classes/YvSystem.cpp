@@ -71,6 +71,7 @@ void restart(void* arg) {
     const int levelId = before->getPlayerSelecLevelID();
     std::vector<int> heroes = before->getHeroList();
     const bool tryGame = before->getIsTryGame();
+    const bool bossLevel = before->getIsBossLevel();
 
     tearDownBattle();
 
@@ -78,6 +79,7 @@ void restart(void* arg) {
     after->setPlayerSelecLevelID(levelId);
     after->getHeroList() = std::move(heroes);
     after->setIsTryGame(tryGame);
+    after->setIsBossLevel(bossLevel);
     show(makeLoadingScene(arg));
 }
 
