@@ -17,6 +17,7 @@
 #include "Classes/GameBLL/LevelBLL.h"
 #include "Classes/GameBLL/LevelModelBLL.h"
 #include "Classes/GameObject/HeroBase.h"
+#include "OneCore.h"
 #include "engine/armature/ArmatureDataRegistry.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/core/SceneRunner.h"
@@ -34,18 +35,7 @@ void BM_BattleFrame2Heroes(benchmark::State& state) {
         state.SkipWithError("no headless GL context or writable folder");
         return;
     }
-    cpu_set_t before;
-    const bool pinned = sched_getaffinity(0, sizeof(before), &before) == 0;
-    if (pinned) {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-            if (CPU_ISSET(cpu, &before)) {
-                CPU_SET(cpu, &one);
-                break;
-            }
-        sched_setaffinity(0, sizeof(one), &one);
-    }
+    const bench::OneCore oneCore;
 
     LevelBLL::instance()->getHeroList() = {0, 2};
     LevelModelBLL* levels = LevelModelBLL::create(GameDatabase::path());
@@ -93,8 +83,6 @@ void BM_BattleFrame2Heroes(benchmark::State& state) {
     engine::ArmatureDataRegistry::instance().clear();
     engine::SpriteFrameCache::instance().clear();
     engine::ReleasePool::instance().drain();
-    if (pinned)
-        sched_setaffinity(0, sizeof(before), &before);
 }
 BENCHMARK(BM_BattleFrame2Heroes)->Unit(benchmark::kMicrosecond);
 

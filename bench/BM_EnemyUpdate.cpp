@@ -6,6 +6,8 @@
 // fight goes on. Pinned to one core; counter: CPU time per enemy.
 #include <benchmark/benchmark.h>
 
+#include "OneCore.h"
+
 #include <sched.h>
 
 #include <vector>
@@ -35,18 +37,7 @@ void BM_EnemyUpdate(benchmark::State& state) {
         state.SkipWithError("no headless GL context or writable folder");
         return;
     }
-    cpu_set_t before;
-    const bool pinned = sched_getaffinity(0, sizeof(before), &before) == 0;
-    if (pinned) {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-            if (CPU_ISSET(cpu, &before)) {
-                CPU_SET(cpu, &one);
-                break;
-            }
-        sched_setaffinity(0, sizeof(one), &one);
-    }
+    const bench::OneCore oneCore;
     engine::Random::seed(1);
     engine::Scene* scene = engine::Scene::create();
     engine::SceneRunner::instance().runWithScene(scene);
@@ -96,8 +87,6 @@ void BM_EnemyUpdate(benchmark::State& state) {
     engine::ArmatureDataRegistry::instance().clear();
     engine::SpriteFrameCache::instance().clear();
     engine::ReleasePool::instance().drain();
-    if (pinned)
-        sched_setaffinity(0, sizeof(before), &before);
 }
 BENCHMARK(BM_EnemyUpdate)->Arg(25)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 

@@ -24,6 +24,7 @@
 #include "Classes/GameBLL/SkillModelBLL.h"
 #include "Classes/GameObject/EnemyBase.h"
 #include "Classes/GameObject/HeroBase.h"
+#include "OneCore.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataRegistry.h"
 #include "engine/base/Random.h"
@@ -98,18 +99,7 @@ void BM_TreeTick1000(benchmark::State& state) {
         state.SkipWithError("no headless GL context or writable folder");
         return;
     }
-    cpu_set_t before;
-    const bool pinned = sched_getaffinity(0, sizeof(before), &before) == 0;
-    if (pinned) {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-            if (CPU_ISSET(cpu, &before)) {
-                CPU_SET(cpu, &one);
-                break;
-            }
-        sched_setaffinity(0, sizeof(one), &one);
-    }
+    const bench::OneCore oneCore;
     engine::Random::seed(1);
     engine::Scene* scene = engine::Scene::create();
     engine::SceneRunner::instance().runWithScene(scene);
@@ -155,8 +145,6 @@ void BM_TreeTick1000(benchmark::State& state) {
     engine::ArmatureDataRegistry::instance().clear();
     engine::SpriteFrameCache::instance().clear();
     engine::ReleasePool::instance().drain();
-    if (pinned)
-        sched_setaffinity(0, sizeof(before), &before);
 }
 BENCHMARK(BM_TreeTick1000)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,9 @@
 #include "Classes/GameBLL/ActionFileModelBLL.h"
 #include "Classes/GameBLL/GameBLL.h"
 #include "Classes/GameBLL/GameDatabase.h"
+#include "Classes/GameObject/BTNodeOutputData.h"
+#include "Classes/GameObject/BaseActionEvent.h"
+#include "Classes/GameObject/MovementName.h"
 #include "YvLib/SteeringBehaviors.h"
 #include "engine/armature/Armature.h"
 #include "engine/armature/ArmatureDataRegistry.h"
@@ -212,4 +215,40 @@ void BaseActionObject::playAnimate(const std::string& name) {
             it->second = GameEnum::Finished;
     }
     armature_->animation().play(name, -1, -1);
+}
+
+void BaseActionObject::onShaderChange(GameEnum::EnemyEvent) {}
+
+bool BaseActionObject::canPlay(const std::string& name) const {
+    return armature_ && !name.empty() && name != "null";
+}
+
+void BaseActionObject::applyOutputEvents(BTNodeOutputData& output, const char* who) {
+    while (!output.events.empty()) {
+        engine::Retained<BaseActionEvent> event = output.events.front();
+        output.events.erase(output.events.begin());
+        if (bodyState_ == GameEnum::Dead)
+            continue;  // nothing changes a dead actor's state; the requests are dropped
+        switch (event->getBaseActionEvent()) {
+            case GameEnum::ChangeState: {
+                auto* name = dynamic_cast<MovementName*>(event->getEventArg());
+                if (name && canPlay(name->getName()))
+                    changeState(event->getEventBodyState(), name->getName());
+                else
+                    ENGINE_LOG_DEBUG("actor", "%s: state %d not entered, no movement '%s' to play", who,
+                                     static_cast<int>(event->getEventBodyState()),
+                                     name ? name->getName().c_str() : "");
+                break;
+            }
+            case GameEnum::BackToIdle:
+                idleAnimate();
+                break;
+            case GameEnum::HitFlash:
+                onShaderChange(GameEnum::Hit);
+                break;
+            case GameEnum::Message:
+            case GameEnum::NotSet:
+                break;
+        }
+    }
 }

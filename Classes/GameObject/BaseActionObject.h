@@ -103,8 +103,17 @@ class BaseActionObject : public GameBaseObject, public SteeringAgent {
         return movementStates_;
     }
 
+    // The tint of a hit or a state (red for a hero's hurt, gold for an enemy's); none by default.
+    virtual void onShaderChange(GameEnum::EnemyEvent event);
+
   protected:
     BaseActionObject();
+    // True when the actor has an armature and `name` is a movement to play (not empty, not "null").
+    [[nodiscard]] bool canPlay(const std::string& name) const;
+    // Applies and removes the requests the tree queued in `output`: state changes (only those with a
+    // movement to play, else the state could never end), back to idle, the hit flash. A dead actor's
+    // requests are dropped. `who` names the actor kind in the debug log.
+    void applyOutputEvents(BTNodeOutputData& output, const char* who);
     // Keeps this actor alive until the end of the frame: called before anything that may remove it from
     // the scene (armature callbacks, hits), so a removal never frees an actor whose code is still running.
     void keepAliveThisFrame();

@@ -7,6 +7,7 @@
 #include "Classes/AI/EnemyAI.h"
 #include "Classes/GameBLL/EffectBLL.h"
 #include "Classes/GameBLL/GameBLL.h"
+#include "Classes/GameBLL/SoundBLL.h"
 #include "Classes/GameBLL/UpgradeSystem.h"
 #include "Classes/GameObject/ActorTint.h"
 #include "Classes/GameObject/AttackObject.h"
@@ -25,13 +26,6 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-
-#if __has_include("Classes/GameBLL/SoundBLL.h")
-#include "Classes/GameBLL/SoundBLL.h"
-#define QUARRION_HAS_SOUNDBLL 1
-#else
-#include "engine/audio/AudioPlayer.h"
-#endif
 
 namespace {
 
@@ -179,18 +173,10 @@ const char* EnemyBase::runningLeafName() const {
     return ai_->runningLeafName();
 }
 
-bool EnemyBase::canPlay(const std::string& name) const {
-    return armature_ && !name.empty() && name != "null";
-}
-
 void EnemyBase::playSound(const char* what) const {
     char path[64];
     std::snprintf(path, sizeof(path), "sound/enemy_%d_%s.mp3", record_.id, what);
-#ifdef QUARRION_HAS_SOUNDBLL
     SoundBLL::getInstance()->playEffect(path);
-#else
-    engine::AudioPlayer::instance().playEffect(path);
-#endif
 }
 
 BTNodeInputData* EnemyBase::readBevNodeInputData() {
@@ -229,35 +215,7 @@ void EnemyBase::updateAIOutData(BTNodeOutputData* output) {
     inputData_->facing = output->facing;
     if (output->position != engine::Point{0.0f, 0.0f})
         setPosition(output->position);
-    while (!output->events.empty()) {
-        engine::Retained<BaseActionEvent> event = output->events.front();
-        output->events.erase(output->events.begin());
-        if (bodyState_ == GameEnum::Dead)
-            continue;  // nothing changes a dead enemy's state; the requests are dropped
-        switch (event->getBaseActionEvent()) {
-            case GameEnum::ChangeState: {
-                // A state is left only when its movement ends: a request without a movement to play would
-                // hold the enemy in that state for good, so it is not applied.
-                auto* name = dynamic_cast<MovementName*>(event->getEventArg());
-                if (name && canPlay(name->getName()))
-                    changeState(event->getEventBodyState(), name->getName());
-                else
-                    ENGINE_LOG_DEBUG("actor", "enemy: state %d not entered, no movement '%s' to play",
-                                     static_cast<int>(event->getEventBodyState()),
-                                     name ? name->getName().c_str() : "");
-                break;
-            }
-            case GameEnum::BackToIdle:
-                idleAnimate();
-                break;
-            case GameEnum::HitFlash:
-                onShaderChange(GameEnum::Hit);
-                break;
-            case GameEnum::Message:
-            case GameEnum::NotSet:
-                break;
-        }
-    }
+    applyOutputEvents(*output, "enemy");
 }
 
 void EnemyBase::movementEvent(engine::Armature* armature, int type, const std::string& name) {

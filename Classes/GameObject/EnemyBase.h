@@ -69,7 +69,7 @@ class EnemyBase : public BaseActionObject {
     using BaseActionObject::updateAIOutData;
 
     // The gold hit flash; the argument is not examined.
-    void onShaderChange(GameEnum::EnemyEvent event);
+    void onShaderChange(GameEnum::EnemyEvent event) override;
 
     [[nodiscard]] EnemyModel* getEnemyModel() { return &record_; }
     [[nodiscard]] const EnemyModel* getEnemyModel() const { return &record_; }
@@ -86,7 +86,6 @@ class EnemyBase : public BaseActionObject {
   protected:
     EnemyBase();
     // True when the enemy has an armature and `name` is a movement (not "null" or empty) it can play.
-    [[nodiscard]] bool canPlay(const std::string& name) const;
     // Plays "sound/enemy_<id>_<what>.mp3".
     void playSound(const char* what) const;
 

@@ -233,8 +233,13 @@ void HeroBase::getDropObject(DropObject* drop) {
         EffectBLL::getInstance()->addEffect(this, "effect_4", {0.0f, 0.0f}, true);
     } else if (drop->getType() == DropObject::Equipment) {
         const int index = drop->getWeaponIndex();
-        if (EquipmentLocalBLL* inventory = EquipmentLocalBLL::create())
-            inventory->addEquip(index + 1);
+        // Only a piece that reached the inventory file is shown and listed as won.
+        EquipmentLocalBLL* inventory = EquipmentLocalBLL::create();
+        if (!inventory || !inventory->addEquip(index + 1)) {
+            ENGINE_LOG_WARN("equipment", "the picked-up equipment %d could not be stored; it is not won",
+                            index + 1);
+            return;
+        }
         if (battle->getGameLayer())
             battle->getGameLayer()->addEquiptips(position(), drop);
         battle->getPickedWeaponIndices().push_back(index);
@@ -285,39 +290,7 @@ void HeroBase::updateAIOutData(BTNodeOutputData* output) {
     velocity_ = output->velocity;
     setFacing(output->facing);
     inputData_->facing = output->facing;
-    while (!output->events.empty()) {
-        engine::Retained<BaseActionEvent> event = output->events.front();
-        output->events.erase(output->events.begin());
-        if (bodyState_ == GameEnum::Dead)
-            continue;  // nothing changes a dead hero's state; the requests are dropped
-        switch (event->getBaseActionEvent()) {
-            case GameEnum::ChangeState: {
-                // A state is left only when its movement ends: a request without a movement to play would
-                // hold the hero in that state for good, so it is not applied.
-                auto* name = dynamic_cast<MovementName*>(event->getEventArg());
-                if (name && canPlay(name->getName()))
-                    changeState(event->getEventBodyState(), name->getName());
-                else
-                    ENGINE_LOG_DEBUG("actor", "hero: state %d not entered, no movement '%s' to play",
-                                     static_cast<int>(event->getEventBodyState()),
-                                     name ? name->getName().c_str() : "");
-                break;
-            }
-            case GameEnum::BackToIdle:
-                idleAnimate();
-                break;
-            case GameEnum::HitFlash:
-                onShaderChange(GameEnum::Hit);
-                break;
-            case GameEnum::Message:
-            case GameEnum::NotSet:
-                break;
-        }
-    }
-}
-
-bool HeroBase::canPlay(const std::string& name) const {
-    return armature_ && !name.empty() && name != "null";
+    applyOutputEvents(*output, "hero");
 }
 
 void HeroBase::playAnimate(const std::string& name) {

@@ -87,7 +87,7 @@ class HeroBase : public BaseActionObject {
     // Current / maximum hit points × 100; 0 when negative or when the maximum is not positive.
     [[nodiscard]] float getHpPercent() const;
     // The red hit flash; the argument is not examined.
-    void onShaderChange(GameEnum::EnemyEvent event);
+    void onShaderChange(GameEnum::EnemyEvent event) override;
 
     // The damage the formula gives before the spread (attack A against defence D; a negative D counts as 0).
     [[nodiscard]] static int baseDamage(int attack, int defence);
@@ -99,7 +99,6 @@ class HeroBase : public BaseActionObject {
   protected:
     HeroBase();
     // True when the hero has an armature and `name` is a movement (not "null" or empty) it can play.
-    [[nodiscard]] bool canPlay(const std::string& name) const;
 
     SkillModel skills_[4]{};
     HeroAI* ai_;

@@ -143,7 +143,12 @@ TEST_F(EnemyBaseTest, HitReactionByStateKindAndFlag) {
         EnemyBase* enemy = makeEnemy(c.index, 1, {500.0f, 128.0f});
         enemy->changeState(c.before, c.movementBefore);
         const int health = enemy->getEnemyModel()->health;
+        layer_->shakes.clear();
         enemy->beAttack(blow(30, c.hitDown, 12.0f));
+        ASSERT_EQ(layer_->shakes.size(), 1u) << "every hit shakes the screen";
+        EXPECT_FLOAT_EQ(layer_->shakes[0].seconds, 0.3f);
+        EXPECT_FLOAT_EQ(layer_->shakes[0].x, 8.0f);
+        EXPECT_FLOAT_EQ(layer_->shakes[0].y, 8.0f);
         EXPECT_EQ(enemy->getBodyState(), c.after);
         if (c.movementAfter)
             EXPECT_EQ(playing(enemy), c.movementAfter);
