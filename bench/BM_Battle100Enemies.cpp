@@ -7,8 +7,6 @@
 // grow linearly with N (compare the per-actor counter).
 #include <benchmark/benchmark.h>
 
-#include <sched.h>
-
 #include <vector>
 
 #include "ActorBenchWorld.h"
@@ -20,6 +18,7 @@
 #include "Classes/GameBLL/LevelModelBLL.h"
 #include "Classes/GameObject/EnemyBase.h"
 #include "Classes/GameObject/HeroBase.h"
+#include "OneCore.h"
 #include "engine/armature/ArmatureDataRegistry.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/core/SceneRunner.h"
@@ -37,18 +36,7 @@ void BM_Battle100Enemies(benchmark::State& state) {
         state.SkipWithError("no headless GL context or writable folder");
         return;
     }
-    cpu_set_t before;
-    const bool pinned = sched_getaffinity(0, sizeof(before), &before) == 0;
-    if (pinned) {
-        cpu_set_t one;
-        CPU_ZERO(&one);
-        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
-            if (CPU_ISSET(cpu, &before)) {
-                CPU_SET(cpu, &one);
-                break;
-            }
-        sched_setaffinity(0, sizeof(one), &one);
-    }
+    const bench::OneCore pinned;
 
     const int count = static_cast<int>(state.range(0));
     LevelBLL::instance()->getHeroList() = {0, 2};
@@ -108,8 +96,6 @@ void BM_Battle100Enemies(benchmark::State& state) {
     engine::ArmatureDataRegistry::instance().clear();
     engine::SpriteFrameCache::instance().clear();
     engine::ReleasePool::instance().drain();
-    if (pinned)
-        sched_setaffinity(0, sizeof(before), &before);
 }
 BENCHMARK(BM_Battle100Enemies)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMicrosecond);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Classes/GameBLL/BulletBLL.h"
 #include "Classes/GameBLL/EffectBLL.h"
 #include "Classes/GameBLL/EnemyGroup.h"
 #include "Classes/GameBLL/EnemyModel.h"
@@ -30,14 +31,6 @@
 #include "engine/base/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Scene.h"
-
-// The bullet store joins the battle with its own files; until then the battle has no bullets to fly.
-#if __has_include("Classes/GameBLL/BulletBLL.h")
-#include "Classes/GameBLL/BulletBLL.h"
-#define QUARRION_HAS_BULLETS 1
-#else
-#define QUARRION_HAS_BULLETS 0
-#endif
 
 namespace {
 
@@ -106,9 +99,7 @@ GameBLL::~GameBLL() {
     engine::Scheduler::instance().setTimeScale(1.0f);
     delete fsm_;
     LevelBLL::destory();
-#if QUARRION_HAS_BULLETS
     BulletBLL::destroyInstance();
-#endif
     if (gameLayer_)
         gameLayer_->release();
     if (hudLayer_)
@@ -493,11 +484,7 @@ void GameBLL::readyAddEnemy(engine::Rect entry) {
 }
 
 void GameBLL::updateBullets(float dtSeconds) {
-#if QUARRION_HAS_BULLETS
     BulletBLL::getInstance()->update(dtSeconds);
-#else
-    (void)dtSeconds;
-#endif
 }
 
 void GameBLL::updateRewards(float /*dtSeconds*/) {

@@ -83,7 +83,7 @@ class GameBLL : public engine::RefCounted, public IUIControl {
     // arriving), asks the level script for the groups the main hero's position releases and brings their
     // entries in 0..1 s apart.
     virtual void updateLevelCollision(float dtSeconds);
-    // The bullets: forwards to the bullet store when the battle has one.
+    // The bullets: forwards to the bullet store.
     virtual void updateBullets(float dtSeconds);
     // The drop store; it joins with the battle rewards.
     virtual void updateRewards(float dtSeconds);
