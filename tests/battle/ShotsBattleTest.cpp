@@ -1,6 +1,7 @@
 // Projectiles in a battle: the bullet manager's hits for each side, its removal of spent shots, the ranged
 // enemy's straight shot and the cannon's lobbed shell with its explosion. The battle is built but left in
 // its ready state, so nothing moves unless a test moves it: frames run only the timed actions.
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "Classes/GameObject/EnemyBoss.h"
 #include "Classes/GameObject/EnemyBow.h"
 #include "Classes/GameObject/EnemyCannon.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -252,6 +255,11 @@ TEST_F(ShotsBattleTest, PauseFreezesShellsAndShotsUntilTheBattleResumes) {
         frame();
     const engine::Point shellAt = shell->position();
     const float turn = knife->rotation();
+    engine::Renderer renderer;  // a picture of both in flight, to look at
+    const std::string dir = std::string(QUARRION_BINARY_DIR) + "/screenshots/";
+    std::filesystem::create_directories(dir);
+    testsupport::drawAndRead(renderer, *engine::SceneRunner::instance().runningScene())
+        .savePng(dir + "shots_in_flight.png");
 
     GameStatePause::instance()->executeTime(battle, kFrame);
     for (int i = 0; i < 120; ++i)
