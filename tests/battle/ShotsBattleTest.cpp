@@ -156,6 +156,12 @@ TEST_F(ShotsBattleTest, SpentShotsAreQueuedOnceAndRemovedAtTheEndOfTheFrame) {
     parent->addChild(stray);
     bullets()->removeBullet(stray);
     EXPECT_EQ(stray->parent(), nullptr);
+
+    // A flight that ends on its own action after the battle let the manager go queues nowhere.
+    BulletObject* late = heroArrow({100.0f, 600.0f}, false);
+    BulletBLL::destroyInstance();
+    late->executeCallback();
+    EXPECT_EQ(late->parent(), parent) << "left to the battle layer";
 }
 
 TEST_F(ShotsBattleTest, LiveListKeepsAProjectileItsParentLetGo) {
