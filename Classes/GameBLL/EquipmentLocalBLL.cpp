@@ -109,6 +109,8 @@ bool EquipmentLocalBLL::resetEquipMem() {
 
     bool ok = true;
     std::string bytes;
+    if (!GameDatabase::isInMemory())
+        memoryFile().clear();  // the in-memory inventory lasts as long as the in-memory database
     if (GameDatabase::isInMemory()) {
         bytes = memoryFile();
     } else if (std::FILE* file = std::fopen(path_.c_str(), "rb")) {

@@ -298,6 +298,18 @@ TEST_F(EquipmentInventory, DropAndLotterySelection) {
     EXPECT_EQ(grades[1]->id, 3);
 }
 
+TEST_F(EquipmentInventory, WithoutAUsableSaveFolderTheInventoryLivesInMemory) {
+    std::filesystem::copy_file(databasePath(), factoryPath());
+    ASSERT_TRUE(GameDatabase::useMemoryCopy());
+    EXPECT_TRUE(storeWith({2, 3})->wearEquip(1, 1));
+    EXPECT_EQ(store()->getCount(), 2);
+    EXPECT_EQ(store()->getEquip(1)->wearer, 1);
+    EXPECT_EQ(hero(0).attackBonus, 15);
+    EXPECT_FALSE(std::filesystem::exists(inventoryPath()));
+    GameDatabase::dropMemoryCopy();
+    EXPECT_EQ(store()->getCount(), 0);
+}
+
 TEST_F(EquipmentInventory, StateProviderListsEveryPiece) {
     EXPECT_EQ(GameStateProviders::inventory(), nlohmann::json::array());
     EquipmentLocalBLL* inventory = storeWith({4, 7});
