@@ -147,6 +147,10 @@ TEST_F(EquipmentInventory, TakingOffAndSellingRecomputeAndKeepTheOthers) {
     EXPECT_EQ(inventory->getEquip(0)->wornOrder, 1);
     EXPECT_EQ(inventory->getEquip(1)->kind, 3);
     EXPECT_EQ(inventory->getEquip(1)->wornOrder, -1);
+
+    // Selling the worn piece takes its bonuses off the hero.
+    ASSERT_TRUE(inventory->deleEquip(0));
+    EXPECT_EQ(hero(0).attackBonus, 0);
 }
 
 TEST_F(EquipmentInventory, UpgradeGrowsBonusesAndPricesWithTheirPrecision) {
