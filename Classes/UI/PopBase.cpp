@@ -41,8 +41,9 @@ bool PopBase::init() {
     keys->onActionUp = [this](const std::string& name) {
         // Acting on the release, like a button, and only on a press this pop-up saw: the release of the
         // key that opened it does not press its buttons. The pop-up may remove itself here.
+        // A release of a press made before it opened goes on to the screen below, which saw the press.
         if (heldKeys_.erase(name) == 0)
-            return true;
+            return false;
         if (name == GameControls::kConfirm)
             onConfirmKey();
         else if (name == GameControls::kBack)
