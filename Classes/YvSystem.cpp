@@ -99,6 +99,7 @@ void restart(void* arg) {
     const int levelId = before->getPlayerSelecLevelID();
     std::vector<int> heroes = before->getHeroList();
     const bool tryGame = before->getIsTryGame();
+    const bool bossLevel = before->getIsBossLevel();
 
     tearDownBattle();
 
@@ -106,6 +107,7 @@ void restart(void* arg) {
     after->setPlayerSelecLevelID(levelId);
     after->getHeroList() = std::move(heroes);
     after->setIsTryGame(tryGame);
+    after->setIsBossLevel(bossLevel);
     showBattle(makeLoadingScene(arg));
 }
 

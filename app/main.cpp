@@ -25,8 +25,14 @@ struct Modes {
     bool assumeYes = false;
     std::string arenaLevel;
     std::string arenaHeroes;
+    std::string arenaHeroLevel;
+    std::string arenaLimit;
+    bool arenaBoss = false;
+    bool arenaAutoplay = false;
     CLI::Option* arena = nullptr;
     CLI::Option* heroes = nullptr;
+    CLI::Option* heroLevel = nullptr;
+    CLI::Option* limit = nullptr;
 };
 
 // The modes and their options, on top of the shell's. A new mode adds its flag (or option taking its
@@ -52,6 +58,17 @@ void addModes(engine::CommandLine& line, Modes& m) {
         app.add_option("--heroes", m.arenaHeroes, "With --arena: the heroes, one or two indices 0..3 (0,2)")
             ->type_name("LIST");
     line.needs(m.heroes, m.arena);
+    m.heroLevel =
+        app.add_option("--hero-level", m.arenaHeroLevel, "With --arena: the heroes play at level N (1..99)")
+            ->type_name("N");
+    line.needs(m.heroLevel, m.arena);
+    m.limit = app.add_option("--limit", m.arenaLimit,
+                             "With --arena: stop undecided after SECONDS of frame time (exit status 3)")
+                  ->type_name("SECONDS");
+    line.needs(m.limit, m.arena);
+    line.needs(app.add_flag("--boss", m.arenaBoss, "With --arena: the boss battle of level 1..5"), m.arena);
+    line.needs(app.add_flag("--autoplay", m.arenaAutoplay, "With --arena: the autopilot plays the main hero"),
+               m.arena);
 
     for (std::size_t i = 0; i < modes.size(); ++i) {
         for (std::size_t j = i + 1; j < modes.size(); ++j)
@@ -73,6 +90,14 @@ int main(int argc, char** argv) {
         std::vector<std::string> arguments = {"--arena", modes.arenaLevel};
         if (modes.heroes->count() > 0)
             arguments.insert(arguments.end(), {"--heroes", modes.arenaHeroes});
+        if (modes.heroLevel->count() > 0)
+            arguments.insert(arguments.end(), {"--hero-level", modes.arenaHeroLevel});
+        if (modes.limit->count() > 0)
+            arguments.insert(arguments.end(), {"--limit", modes.arenaLimit});
+        if (modes.arenaBoss)
+            arguments.emplace_back("--boss");
+        if (modes.arenaAutoplay)
+            arguments.emplace_back("--autoplay");
         std::string error;
         arena = ArenaApplication::takeArguments(arguments, error);
         return error;

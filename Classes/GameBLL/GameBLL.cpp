@@ -4,19 +4,16 @@
 #include <cstring>
 
 #include "Classes/GameBLL/EffectBLL.h"
+#include "Classes/GameBLL/EnemyGroup.h"
+#include "Classes/GameBLL/EnemyModel.h"
 #include "Classes/GameBLL/GameDatabase.h"
+#include "Classes/GameBLL/GameObjectFactory.h"
 #include "Classes/GameBLL/GameState.h"
-#include "Classes/GameBLL/HeroModelBLL.h"
 #include "Classes/GameBLL/LevelBLL.h"
 #include "Classes/GameBLL/PlayerBLL.h"
-#include "Classes/GameBLL/SkillModelBLL.h"
 #include "Classes/GameObject/AttackObject.h"
 #include "Classes/GameObject/EnemyBase.h"
-#include "Classes/GameObject/HeroAssassin.h"
 #include "Classes/GameObject/HeroBase.h"
-#include "Classes/GameObject/HeroBow.h"
-#include "Classes/GameObject/HeroKnight.h"
-#include "Classes/GameObject/HeroMan.h"
 #include "Classes/UI/GameLayer.h"
 #include "Classes/UI/GameUILayer.h"
 #include "Classes/UI/PauseLayer.h"
@@ -25,6 +22,7 @@
 #include "Classes/UI/WinLayer.h"
 #include "Classes/YvSystem.h"
 #include "YvLib/YvOBB.h"
+#include "YvLib/YvTools.h"
 #include "engine/actions/Callback.h"
 #include "engine/actions/Delay.h"
 #include "engine/actions/Scale.h"
@@ -32,6 +30,14 @@
 #include "engine/base/Log.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Scene.h"
+
+// The bullet store joins the battle with its own files; until then the battle has no bullets to fly.
+#if __has_include("Classes/GameBLL/BulletBLL.h")
+#include "Classes/GameBLL/BulletBLL.h"
+#define QUARRION_HAS_BULLETS 1
+#else
+#define QUARRION_HAS_BULLETS 0
+#endif
 
 namespace {
 
@@ -100,6 +106,9 @@ GameBLL::~GameBLL() {
     engine::Scheduler::instance().setTimeScale(1.0f);
     delete fsm_;
     LevelBLL::destory();
+#if QUARRION_HAS_BULLETS
+    BulletBLL::destroyInstance();
+#endif
     if (gameLayer_)
         gameLayer_->release();
     if (hudLayer_)
@@ -144,6 +153,7 @@ engine::Scene* GameBLL::createGame(const LevelModel* level) {
     std::memcpy(static_cast<void*>(&levelModel_), level, sizeof(LevelModel));
     levelModel_.background[sizeof(levelModel_.background) - 1] = '\0';
     levelModel_.script[sizeof(levelModel_.script) - 1] = '\0';
+    LevelBLL::instance()->parse(level);
     animateSpeed(1.0f);
     resetAllButtons();
 
@@ -192,41 +202,7 @@ void GameBLL::setHudLayer(GameUILayer* layer) {
 }
 
 HeroBase* GameBLL::makeHero(int index) {
-    if (index < 0 || index >= HeroModelBLL::getModelSize()) {
-        ENGINE_LOG_WARN("battle", "GameBLL: hero index %d is not 0..4; no hero made", index);
-        return nullptr;
-    }
-    HeroModelBLL* records = HeroModelBLL::create(GameDatabase::path());
-    SkillModelBLL* skills = SkillModelBLL::create(GameDatabase::path());
-    if (!records || !records->isLoaded() || !skills || !skills->isLoaded()) {
-        ENGINE_LOG_WARN("battle", "GameBLL: the game database cannot be read; no hero made");
-        return nullptr;
-    }
-    HeroBase* hero = nullptr;
-    switch (index) {
-        case 0:
-            hero = HeroMan::create();
-            break;
-        case 1:
-            hero = HeroBow::create();
-            break;
-        case 2:
-            hero = HeroAssassin::create();
-            break;
-        case 3:
-            hero = HeroKnight::create();
-            break;
-        default:  // record 4 has no class: the class-less base hero, whose blows strike nothing
-            hero = HeroBase::create();
-            if (hero)
-                hero->setSkills(skills->getHeroSkills(index));
-            break;
-    }
-    if (!hero)
-        return nullptr;
-    hero->setInitPosition({128.0f, 128.0f});
-    hero->loadData(records->getHero(index));
-    return hero;
+    return GameObjectFactory::getHero(index);
 }
 
 void GameBLL::addLevelHeroes() {
@@ -287,6 +263,7 @@ void GameBLL::gameWin() {
         battleExp_ += experience;
     }
     const int gold = (id / 5) * 20 + id * 5 + 100;
+    tally_.victoryGold = gold;
     if (PlayerBLL* player = PlayerBLL::create()) {
         player->addDia(battleDiamonds_);
         player->addGold(gold);
@@ -301,6 +278,7 @@ void GameBLL::gameWin() {
 }
 
 void GameBLL::gameOver() {
+    defeated_ = true;
     fsm_->changeState(GameStateReadly::instance());
     PopOverLayer* defeat = hudLayer_ ? PopOverLayer::create() : nullptr;
     if (!defeat)
@@ -384,7 +362,11 @@ void GameBLL::attackForHero(HeroBase* attacker, AttackObject* attack) {
         if (enemy->getBodyState() == GameEnum::Dead)
             continue;
         if (enemy->getOBB()->isCollidWithYvOBB(*attack->getOBB())) {
+            const long before = enemy->getEnemyModel()->health;
             enemy->beAttack(attack->clone());
+            ++tally_.blowsGiven;
+            tally_.damageDealt +=
+                std::max(0L, before - std::max(0L, static_cast<long>(enemy->getEnemyModel()->health)));
             hit = true;
         }
     }
@@ -399,12 +381,19 @@ void GameBLL::attackForEnemy(AttackObject* attack) {
     const std::vector<engine::Retained<HeroBase>> heroes = heroes_;
     for (const auto& hero : heroes) {
         const float x = hero->position().x;
-        if (x > range.origin.x && x < range.origin.x + range.size.width)
+        if (x > range.origin.x && x < range.origin.x + range.size.width) {
+            const long before = hero->getHeroModel()->health;
             hero->beAttack(attack->clone());
+            ++tally_.blowsTaken;
+            tally_.damageTaken +=
+                std::max(0L, before - std::max(0L, static_cast<long>(hero->getHeroModel()->health)));
+        }
     }
 }
 
 void GameBLL::update(float dtSeconds) {
+    if (!victoryPaid_ && !defeated_)
+        tally_.seconds += dtSeconds;
     fsm_->updateTime(dtSeconds);
     if (!mainHero_ || !gameLayer_)
         return;
@@ -416,12 +405,94 @@ void GameBLL::update(float dtSeconds) {
         mainHero_->setPositionX(limit);
 }
 
-void GameBLL::updateLevelCollision(float /*dtSeconds*/) {
-    // The enemy waves are released here once the level script has them.
+void GameBLL::updateLevelCollision(float dtSeconds) {
+    spawnTimer_ += dtSeconds;
+    LevelBLL* level = LevelBLL::instance();
+    if (spawnTimer_ <= 0.5f || !enemies_.empty() || arrivingEnemies_ > 0 || !level->hasPendingGroups())
+        return;
+    spawnTimer_ = 0.0f;
+    std::vector<engine::Retained<EnemyGroup>> released;
+    level->getEnemyRect(mainHeroPosition(this), released);
+    std::vector<engine::TimedAction*> steps;
+    for (const auto& entry : released) {
+        // Counted from the release on, so the wave is alive while its entries wait for their turn.
+        arrivingEnemies_ += static_cast<int>(entry->entry.size.width);
+        const std::string config = entry->entryText;
+        const engine::Rect area = entry->area;
+        steps.push_back(
+            onController([config, area](GameBLL* battle) { battle->addEnemyConfig(config, area); }));
+        steps.push_back(engine::Delay::create(YvTools::getRandFloat(0.0f, 1.0f)));
+    }
+    if (!steps.empty()) {
+        waveStartedAt_ = tally_.seconds;
+        runOnBattleLayer(steps);
+    }
 }
 
-void GameBLL::updateBullets(float /*dtSeconds*/) {
-    // The bullets fly here once the battle has its bullet store.
+void GameBLL::addEnemyConfig(const std::string& config, engine::Rect groupArea) {
+    const engine::Rect entry = engine::parseRect(config);
+    const int count = static_cast<int>(entry.size.width);
+    std::vector<engine::TimedAction*> steps;
+    for (int i = 0; i < count; ++i) {
+        steps.push_back(onController([entry](GameBLL* battle) { battle->readyAddEnemy(entry); }));
+        steps.push_back(engine::Delay::create(YvTools::getRandFloat(0.0f, 1.0f)));
+    }
+    if (!steps.empty())
+        runOnBattleLayer(steps);
+    if (gameLayer_)
+        gameLayer_->setMapMoveWidth(groupArea.maxX());
+}
+
+void GameBLL::readyAddEnemy(engine::Rect entry) {
+    if (arrivingEnemies_ > 0)
+        --arrivingEnemies_;
+    EnemyBase* enemy =
+        GameObjectFactory::getEnemy(static_cast<int>(entry.origin.x), static_cast<int>(entry.origin.y));
+    if (!enemy || !mainHero_ || !gameLayer_) {
+        if (!enemy)
+            ENGINE_LOG_WARN("battle",
+                            "GameBLL::readyAddEnemy: entry {{%g,%g},{%g,%g}} made no enemy; skipped",
+                            entry.origin.x, entry.origin.y, entry.size.width, entry.size.height);
+        if (enemies_.empty() && arrivingEnemies_ == 0)
+            wavesEmptied();
+        return;
+    }
+    const engine::Point mapPoint = mainHero_->position();
+    float screenX = mapPoint.x;
+    if (engine::Node* map = gameLayer_->getMapLayer())
+        screenX = map->convertToWorldSpace(mapPoint).x;
+    const float leftX = mapPoint.x - screenX;
+    const float rightX = leftX + 1280.0f;
+    const int mode = static_cast<int>(entry.size.height);
+    float x = 0.0f;
+    switch (mode) {
+        case 2:
+            x = YvTools::getRandFloat(leftX - 400.0f, leftX);
+            break;
+        case 3:
+            x = YvTools::getRandFloat(rightX, rightX + 400.0f);
+            break;
+        default:
+            x = YvTools::getRandFloat(leftX + 100.0f, rightX - 100.0f);
+            break;
+    }
+    const float y = LevelBLL::instance()->getLevelHeight();
+    enemy->puton({x, y});
+    enemy->setOrderID(static_cast<int>(enemies_.size()));
+    addEnemy(enemy);
+    if (mode == 1) {
+        if (engine::Node* map = gameLayer_->getMapLayer())
+            EffectBLL::getInstance()->addEffect(map, "effect_14", {x, y}, true);
+        shake(0.3f, 8.0f, 8.0f);
+    }
+}
+
+void GameBLL::updateBullets(float dtSeconds) {
+#if QUARRION_HAS_BULLETS
+    BulletBLL::getInstance()->update(dtSeconds);
+#else
+    (void)dtSeconds;
+#endif
 }
 
 void GameBLL::updateRewards(float /*dtSeconds*/) {
@@ -485,20 +556,40 @@ void GameBLL::removeEnemy(EnemyBase* enemy) {
     enemies_.erase(it);
     for (std::size_t i = 0; i < enemies_.size(); ++i)
         enemies_[i]->setOrderID(static_cast<int>(i));
-    if (!enemies_.empty() || LevelBLL::instance()->hasPendingGroups())
+    // Enemies of the released group still on their way count as alive.
+    if (!enemies_.empty() || arrivingEnemies_ > 0)
         return;
-    // The level is cleared: zoom back, normal speed, and a second later the victory.
-    runOnBattleLayer({
-        onController([](GameBLL* battle) { battle->animateScale(mainHeroPosition(battle), 1.0f, 1.2f); }),
-        onController([](GameBLL* battle) { battle->animateSpeed(1.0f); }),
-        engine::Delay::create(1.0f),
-        onController([](GameBLL* battle) { battle->gameWin(); }),
-    });
+    wavesEmptied();
+}
+
+void GameBLL::wavesEmptied() {
+    if (waveStartedAt_ >= 0.0f) {
+        tally_.waveSeconds.push_back(tally_.seconds - waveStartedAt_);
+        waveStartedAt_ = -1.0f;
+    }
+    LevelBLL* level = LevelBLL::instance();
+    engine::Rect next;
+    if (!level->nextPendingArea(next)) {
+        // The level is cleared: zoom back, normal speed, and a second later the victory.
+        runOnBattleLayer({
+            onController([](GameBLL* battle) { battle->animateScale(mainHeroPosition(battle), 1.0f, 1.2f); }),
+            onController([](GameBLL* battle) { battle->animateSpeed(1.0f); }),
+            engine::Delay::create(1.0f),
+            onController([](GameBLL* battle) { battle->gameWin(); }),
+        });
+        return;
+    }
+    if (gameLayer_ && gameLayer_->getMapMoveWidth() < next.maxX()) {
+        if (hudLayer_)
+            EffectBLL::getInstance()->addShowGo(hudLayer_);
+        gameLayer_->setMapMoveWidth(next.maxX());
+    }
 }
 
 void GameBLL::enemyWillDie(EnemyBase* enemy) {
     if (!enemy)
         return;
+    ++tally_.kills;
     LevelBLL* level = LevelBLL::instance();
     if (!level->getIsTryGame()) {
         const int experience = enemy->getEnemyModel()->experience;
@@ -510,7 +601,7 @@ void GameBLL::enemyWillDie(EnemyBase* enemy) {
     }
     if (hudLayer_ && mainHero_)
         hudLayer_->updateHeroState(mainHero_, true);
-    if (level->hasPendingGroups())
+    if (level->hasPendingGroups() || arrivingEnemies_ > 0)
         return;
     const bool allDead =
         std::all_of(enemies_.begin(), enemies_.end(),

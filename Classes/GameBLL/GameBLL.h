@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "Classes/GameBLL/IUIControl.h"
@@ -33,6 +34,19 @@ class HeroBase;
 // has been torn down.
 class GameBLL : public engine::RefCounted, public IUIControl {
   public:
+    // This battle's running account, for the arena's result line and dumps. Seconds are battle (scaled)
+    // seconds; a wave runs from its release until nothing of it is alive.
+    struct Tally {
+        int blowsGiven = 0;    // hero blows that struck an enemy (one per enemy struck)
+        int blowsTaken = 0;    // enemy blows that struck a hero
+        long damageDealt = 0;  // health the enemies lost to the heroes' blows
+        long damageTaken = 0;  // health the heroes lost to the enemies' blows
+        int kills = 0;
+        int victoryGold = 0;  // the gold the victory paid
+        float seconds = 0.0f;
+        std::vector<float> waveSeconds;  // one per finished wave, in order
+    };
+
     static GameBLL* instance();
     // Stops every action of the battle and map layers, deletes the controller if there is one and puts the
     // time scale back to 1.
@@ -65,14 +79,24 @@ class GameBLL : public engine::RefCounted, public IUIControl {
     virtual void attackForEnemy(AttackObject* attack);
     // The per-frame entry point (scaled seconds).
     virtual void update(float dtSeconds);
-    // The wave-spawn check; waves join with the level script.
+    // The wave-spawn check: every half second while nothing is alive (no enemy on the map and none still
+    // arriving), asks the level script for the groups the main hero's position releases and brings their
+    // entries in 0..1 s apart.
     virtual void updateLevelCollision(float dtSeconds);
-    // The bullets; they join with the bullet store.
+    // The bullets: forwards to the bullet store when the battle has one.
     virtual void updateBullets(float dtSeconds);
     // The drop store; it joins with the battle rewards.
     virtual void updateRewards(float dtSeconds);
     virtual void addHero(HeroBase* hero);
     virtual void removeHero(HeroBase* hero);
+    // Releases one enemy entry "{{id,level},{count,mode}}": its enemies arrive 0..1 s apart, and the map
+    // opens up to the right edge of `groupArea`.
+    virtual void addEnemyConfig(const std::string& config, engine::Rect groupArea);
+    // Spawns one enemy of entry (id, level, count, mode) beside the main hero's view: mode 1 inside the
+    // screen with an entrance effect and a shake, 2 just off the left edge, 3 just off the right edge,
+    // others inside the screen. An id that makes no enemy is logged and skipped; either way the spawn no
+    // longer counts as arriving.
+    virtual void readyAddEnemy(engine::Rect entry);
     virtual void addEnemy(EnemyBase* enemy);
     virtual void removeEnemy(EnemyBase* enemy);
     virtual void enemyWillDie(EnemyBase* enemy);
@@ -105,10 +129,15 @@ class GameBLL : public engine::RefCounted, public IUIControl {
     [[nodiscard]] int getBattleExp() const { return battleExp_; }
     [[nodiscard]] int getBattleDiamonds() const { return battleDiamonds_; }
     [[nodiscard]] int getComboCount() const { return comboCount_; }
+    // Enemies released but not yet on the map; they count as alive.
+    [[nodiscard]] int getArrivingEnemies() const { return arrivingEnemies_; }
     // Shakes requested, by kind 1..4 (index 0 unused), counted for the viewer and tests.
     [[nodiscard]] int shakeRequests(int kind) const {
         return kind >= 1 && kind <= 4 ? shakeCounts_[kind] : 0;
     }
+    [[nodiscard]] const Tally& getTally() const { return tally_; }
+    // Whether this battle has been lost (gameOver ran).
+    [[nodiscard]] bool isDefeated() const { return defeated_; }
     // Whether this battle's victory has been paid.
     [[nodiscard]] bool isVictoryPaid() const { return victoryPaid_; }
     // The running state's copies of the two lists for one frame's updates, in buffers kept from frame to
@@ -134,6 +163,9 @@ class GameBLL : public engine::RefCounted, public IUIControl {
     void promoteMainHero(HeroBase* hero);
     // Runs `steps` as one sequence on the battle layer.
     void runOnBattleLayer(const std::vector<engine::TimedAction*>& steps);
+    // Nothing is alive any more: the level-cleared sequence when no group is pending, otherwise the map
+    // opens to the next group's area (with the walk-on hint when that widens it).
+    void wavesEmptied();
 
     GameUILayer* hudLayer_ = nullptr;  // in the scene; retained
     GameLayer* gameLayer_ = nullptr;   // in the scene; retained
@@ -147,9 +179,14 @@ class GameBLL : public engine::RefCounted, public IUIControl {
     int battleGold_ = 0;
     int battleDiamonds_ = 0;
     int comboCount_ = 0;
+    int arrivingEnemies_ = 0;  // released spawns not yet made
+    float spawnTimer_ = 0.0f;
     StateMachine<GameBLL>* fsm_ = nullptr;  // owned
     LevelModel levelModel_{};               // this battle's copy of the level record
     int updateId_ = 0;                      // the scheduler's id of the per-frame update
     int shakeCounts_[5] = {};
     bool victoryPaid_ = false;
+    bool defeated_ = false;
+    Tally tally_;
+    float waveStartedAt_ = -1.0f;  // battle second of the running wave's release; -1 between waves
 };

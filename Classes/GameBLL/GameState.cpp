@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Classes/GameBLL/BulletBLL.h"
 #include "Classes/GameBLL/GameBLL.h"
 #include "Classes/GameObject/EnemyBase.h"
 #include "Classes/GameObject/HeroBase.h"
@@ -23,11 +24,12 @@ void setActorPaused(BaseActionObject* actor, bool paused) {
         actor->resume();
 }
 
-// Enemies first, then heroes (bullets join between them once the battle has a bullet store).
+// Enemies, then the projectiles (cannon shells included), then heroes.
 void setBattlePaused(GameBLL* owner, bool paused) {
     const std::vector<engine::Retained<EnemyBase>> enemies = owner->getEnemies();
     for (const auto& enemy : enemies)
         setActorPaused(enemy.get(), paused);
+    BulletBLL::getInstance()->setPaused(paused);
     const std::vector<engine::Retained<HeroBase>> heroes = owner->getHeroes();
     for (const auto& hero : heroes)
         setActorPaused(hero.get(), paused);

@@ -7,6 +7,7 @@
 #include "Classes/AI/EnemyAI.h"
 #include "Classes/GameBLL/EffectBLL.h"
 #include "Classes/GameBLL/GameBLL.h"
+#include "Classes/GameBLL/SoundBLL.h"
 #include "Classes/GameBLL/UpgradeSystem.h"
 #include "Classes/GameObject/ActorTint.h"
 #include "Classes/GameObject/AttackObject.h"
@@ -25,13 +26,6 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Label.h"
 #include "engine/scene/Sprite.h"
-
-#if __has_include("Classes/GameBLL/SoundBLL.h")
-#include "Classes/GameBLL/SoundBLL.h"
-#define QUARRION_HAS_SOUNDBLL 1
-#else
-#include "engine/audio/AudioPlayer.h"
-#endif
 
 namespace {
 
@@ -182,11 +176,7 @@ const char* EnemyBase::runningLeafName() const {
 void EnemyBase::playSound(const char* what) const {
     char path[64];
     std::snprintf(path, sizeof(path), "sound/enemy_%d_%s.mp3", record_.id, what);
-#ifdef QUARRION_HAS_SOUNDBLL
     SoundBLL::getInstance()->playEffect(path);
-#else
-    engine::AudioPlayer::instance().playEffect(path);
-#endif
 }
 
 BTNodeInputData* EnemyBase::readBevNodeInputData() {

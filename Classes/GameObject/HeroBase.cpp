@@ -233,8 +233,13 @@ void HeroBase::getDropObject(DropObject* drop) {
         EffectBLL::getInstance()->addEffect(this, "effect_4", {0.0f, 0.0f}, true);
     } else if (drop->getType() == DropObject::Equipment) {
         const int index = drop->getWeaponIndex();
-        if (EquipmentLocalBLL* inventory = EquipmentLocalBLL::create())
-            inventory->addEquip(index + 1);
+        // Only a piece that reached the inventory file is shown and listed as won.
+        EquipmentLocalBLL* inventory = EquipmentLocalBLL::create();
+        if (!inventory || !inventory->addEquip(index + 1)) {
+            ENGINE_LOG_WARN("equipment", "the picked-up equipment %d could not be stored; it is not won",
+                            index + 1);
+            return;
+        }
         if (battle->getGameLayer())
             battle->getGameLayer()->addEquiptips(position(), drop);
         battle->getPickedWeaponIndices().push_back(index);

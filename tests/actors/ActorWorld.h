@@ -8,12 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "Classes/GameBLL/BulletBLL.h"
 #include "Classes/GameBLL/EffectBLL.h"
 #include "Classes/GameBLL/EnemyModelBLL.h"
 #include "Classes/GameBLL/GameBLL.h"
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameBLL/HeroModelBLL.h"
 #include "Classes/GameBLL/SkillModelBLL.h"
+#include "Classes/GameBLL/SoundBLL.h"
 #include "Classes/GameObject/EnemyBase.h"
 #include "Classes/GameObject/HeroBase.h"
 #include "engine/actions/ActionRunner.h"
@@ -64,7 +66,9 @@ class ActorWorld : public ::testing::Test {
 
     void TearDown() override {
         GameBLL::destory();
+        BulletBLL::destroyInstance();
         EffectBLL::destroyInstance();
+        SoundBLL::destroyInstance();
         engine::Scheduler::instance().setTimeScale(1.0f);
         engine::SceneRunner::instance().end();
         engine::ActionRunner::instance().reset();

@@ -98,7 +98,7 @@ TEST_F(YvSystemTest, EveryEventOfTheTableIsRoutedAndOthersAreIgnored) {
     GameBLL::destory();
 }
 
-TEST_F(YvSystemTest, RestartKeepsLevelHeroesAndTrialFlag) {
+TEST_F(YvSystemTest, RestartKeepsLevelHeroesTrialAndBossFlags) {
     chooseBattle();
     LevelBLL* before = LevelBLL::instance();
     before->setLevelHeight(123.0f);
@@ -111,9 +111,9 @@ TEST_F(YvSystemTest, RestartKeepsLevelHeroesAndTrialFlag) {
     EXPECT_EQ(after->getPlayerSelecLevelID(), 7);
     EXPECT_EQ(after->getHeroList(), (std::vector<int>{2, 0}));
     EXPECT_TRUE(after->getIsTryGame());
+    EXPECT_TRUE(after->getIsBossLevel()) << "a restarted boss battle is still the boss battle";
     // Everything else starts afresh with the new level logic.
     EXPECT_EQ(after->getLevelHeight(), 0.0f);
-    EXPECT_FALSE(after->getIsBossLevel());
 }
 
 TEST_F(YvSystemTest, SingletonIsCreatedOnFirstUseAndCanBeDestroyed) {

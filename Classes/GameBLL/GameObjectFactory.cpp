@@ -1,0 +1,67 @@
+#include "Classes/GameBLL/GameObjectFactory.h"
+
+#include "Classes/GameBLL/EnemyModelBLL.h"
+#include "Classes/GameBLL/GameDatabase.h"
+#include "Classes/GameBLL/HeroModelBLL.h"
+#include "Classes/GameObject/EnemyBase.h"
+#include "Classes/GameObject/HeroAssassin.h"
+#include "Classes/GameObject/HeroBow.h"
+#include "Classes/GameObject/HeroKnight.h"
+#include "Classes/GameObject/HeroMan.h"
+#include "engine/base/Log.h"
+
+EnemyBase* GameObjectFactory::getEnemy(int id, int level) {
+    if (id < 0 || id >= kEnemyKinds) {
+        ENGINE_LOG_WARN("battle", "GameObjectFactory: enemy id %d is not 0..%d; no enemy made", id,
+                        kEnemyKinds - 1);
+        return nullptr;
+    }
+    EnemyModelBLL* records = EnemyModelBLL::create(GameDatabase::path());
+    if (!records || !records->isLoaded()) {
+        ENGINE_LOG_WARN("battle", "GameObjectFactory: the game database cannot be read; no enemy made");
+        return nullptr;
+    }
+    EnemyModel* record = records->getEnemy(id);
+    if (!record)
+        return nullptr;
+    record->level = level;
+    // The archer, cannon and boss kinds play as the plain enemy until their own classes join the battle.
+    EnemyBase* enemy = EnemyBase::create();
+    if (!enemy)
+        return nullptr;
+    enemy->setRecordIndex(id);
+    enemy->loadData(record);
+    return enemy;
+}
+
+HeroBase* GameObjectFactory::getHero(int index) {
+    if (index < 0 || index > 3) {
+        ENGINE_LOG_WARN("battle", "GameObjectFactory: hero index %d is not 0..3; no hero made", index);
+        return nullptr;
+    }
+    HeroModelBLL* records = HeroModelBLL::create(GameDatabase::path());
+    if (!records || !records->isLoaded()) {
+        ENGINE_LOG_WARN("battle", "GameObjectFactory: the game database cannot be read; no hero made");
+        return nullptr;
+    }
+    HeroBase* hero = nullptr;
+    switch (index) {
+        case 0:
+            hero = HeroMan::create();
+            break;
+        case 1:
+            hero = HeroBow::create();
+            break;
+        case 2:
+            hero = HeroAssassin::create();
+            break;
+        default:
+            hero = HeroKnight::create();
+            break;
+    }
+    if (!hero)
+        return nullptr;
+    hero->setInitPosition({128.0f, 128.0f});
+    hero->loadData(records->getHero(index));
+    return hero;
+}
