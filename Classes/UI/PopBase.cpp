@@ -1,10 +1,10 @@
 #include "Classes/UI/PopBase.h"
 
+#include "Classes/GameBLL/SoundBLL.h"
 #include "Classes/GameControls.h"
 #include "engine/actions/Ease.h"
 #include "engine/actions/Move.h"
 #include "engine/actions/Sequence.h"
-#include "engine/audio/AudioPlayer.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/input/ActionListener.h"
@@ -87,11 +87,11 @@ void PopBase::runAppear(engine::Node* node, engine::TimedAction* first) {
 namespace PopHelpers {
 
 void playTouchSound() {
-    engine::AudioPlayer::instance().playEffect("sound/ui/touch.mp3");
+    SoundBLL::getInstance()->playEffect("sound/ui/touch.mp3");
 }
 
 void playCloseSound() {
-    engine::AudioPlayer::instance().playEffect("sound/ui/close.mp3");
+    SoundBLL::getInstance()->playEffect("sound/ui/close.mp3");
 }
 
 void tint(engine::Widget* widget, int phase) {
