@@ -8,6 +8,9 @@
 #include "Classes/GameObject/EnemyBase.h"
 #include "Classes/GameObject/HeroBase.h"
 #include "Classes/UI/GameLayer.h"
+#include "Classes/UI/GameUILayer.h"
+#include "Classes/UI/PopBase.h"
+#include "Classes/UI/WinLayer.h"
 #include "engine/core/Scheduler.h"
 #include "engine/testing/StateProviders.h"
 
@@ -43,6 +46,26 @@ nlohmann::json GameStateProviders::heroes() {
     }
     return list;
 }
+
+namespace {
+
+// The name of the front-most pop-up on the battle HUD ("pause", "defeat", "win", "trial-end", ...), or
+// "none".
+std::string openPopup(GameBLL* battle) {
+    const engine::Node* hud = battle->getHudLayer();
+    if (!hud)
+        return "none";
+    std::string name = "none";
+    for (const engine::Node* child : hud->children()) {
+        if (const auto* pop = dynamic_cast<const PopBase*>(child))
+            name = pop->popName();
+        else if (dynamic_cast<const WinLayer*>(child))
+            name = "win";
+    }
+    return name;
+}
+
+}  // namespace
 
 nlohmann::json GameStateProviders::battle() {
     GameBLL* battle = GameBLL::existing();
@@ -94,6 +117,8 @@ nlohmann::json GameStateProviders::battle() {
         {"combo", battle->getComboCount()},
         {"battleExp", battle->getBattleExp()},
         {"battleGold", battle->getBattleGold()},
+        {"battleDiamonds", battle->getBattleDiamonds()},
+        {"popup", openPopup(battle)},
     };
 }
 
