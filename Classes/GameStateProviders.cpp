@@ -1,5 +1,6 @@
 #include "Classes/GameStateProviders.h"
 
+#include "Classes/GameBLL/EquipmentLocalBLL.h"
 #include "Classes/GameBLL/GameBLL.h"
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameBLL/HeroModelBLL.h"
@@ -96,9 +97,27 @@ nlohmann::json GameStateProviders::battle() {
     };
 }
 
+nlohmann::json GameStateProviders::inventory() {
+    nlohmann::json pieces = nlohmann::json::array();
+    EquipmentLocalBLL* store = EquipmentLocalBLL::create();
+    if (!store)
+        return pieces;
+    for (int i = 0; i < store->getCount(); ++i) {
+        const EquipmentLocalModel& piece = *store->getEquip(i);
+        pieces.push_back({{"index", i},
+                          {"kind", piece.kind},
+                          {"name", EquipmentLocalBLL::nameOf(piece)},
+                          {"level", piece.level},
+                          {"wearer", piece.wearer},
+                          {"wornOrder", piece.wornOrder}});
+    }
+    return pieces;
+}
+
 void GameStateProviders::registerAll() {
     engine::StateProviders& providers = engine::StateProviders::instance();
     providers.add("purse", &GameStateProviders::purse);
     providers.add("heroes", &GameStateProviders::heroes);
     providers.add("battle", &GameStateProviders::battle);
+    providers.add("inventory", &GameStateProviders::inventory);
 }

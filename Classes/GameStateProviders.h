@@ -21,6 +21,12 @@ class GameStateProviders {
     // "zoom" (the map's scale), "mapX" (the camera), "mapMoveWidth", "combo", "battleExp", "battleGold"}.
     [[nodiscard]] static nlohmann::json battle();
 
-    // Registers all three with the automation driver's state providers under "purse", "heroes" and "battle".
+    // [{"index", "kind" (equipment id), "name", "level", "wearer" (hero id, 0 for the backpack),
+    // "wornOrder"},
+    // ...] for every piece of the equipment inventory, in inventory order.
+    [[nodiscard]] static nlohmann::json inventory();
+
+    // Registers them with the automation driver's state providers under "purse", "heroes", "battle" and
+    // "inventory".
     static void registerAll();
 };
