@@ -199,6 +199,7 @@ void GameLayer::addEquiptips(engine::Point position, DropObject* drop) {
     if (!copy)
         return;
     copy->setPosition(position.x, position.y + 230.0f);
+    copy->setTag(kEquipTipTag);
     mapLayer_->addChild(copy);
     copy->runAction(engine::Sequence::create({
         engine::Move::createBy(0.15f, {0.0f, 40.0f}),

@@ -4,6 +4,7 @@
 #include "Classes/GameBLL/EquipmentLocalBLL.h"
 #include "Classes/GameObject/DropEquip.h"
 #include "Classes/GameObject/DropGold.h"
+#include "Classes/GameStateProviders.h"
 
 namespace {
 
@@ -38,6 +39,25 @@ TEST_F(BattleDropsTest, AGoldPickUpPaysTenAndListsNoEquipment) {
     EXPECT_EQ(EquipmentLocalBLL::create()->getCount(), before);
     EXPECT_TRUE(battle->getPickedWeaponIndices().empty());
     EXPECT_EQ(equipCopiesOnTheMap(), 0);
+}
+
+TEST_F(BattleDropsTest, TheBattleDumpListsDropsOnTheGroundButNotThePickUpTip) {
+    GameBLL* battle = startBattle(0, {0});
+    DropGold* coin = DropGold::create();
+    coin->setPosition(400.0f, 140.0f);
+    layer()->addGameObject(coin);
+    DropEquip* piece = DropEquip::create(12);
+    piece->setPosition(420.0f, 150.0f);
+    layer()->addGameObject(piece);
+    hero(0)->getDropObject(DropEquip::create(3));  // its tip rises on the map too
+    ASSERT_EQ(battle->getPickedWeaponIndices(), (std::vector<int>{3}));
+
+    const nlohmann::json dump = GameStateProviders::battle();
+    const nlohmann::json expected = nlohmann::json::parse(R"([
+        {"type": 0, "weaponIndex": -1, "x": 400.0, "y": 140.0},
+        {"type": 1, "weaponIndex": 12, "x": 420.0, "y": 150.0}])");
+    EXPECT_EQ(dump["drops"], expected);
+    EXPECT_EQ(dump["picked"], nlohmann::json::parse("[3]"));
 }
 
 }  // namespace
