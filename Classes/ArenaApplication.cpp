@@ -69,7 +69,7 @@ double centiseconds(float seconds) {
 // Reach within which the autopilot stops closing in and strikes.
 constexpr float kStrikeReach = 110.0f;
 // Reach within which it casts the skills that are ready.
-constexpr float kSkillReach = 300.0f;
+constexpr float kSkillReach = 200.0f;
 
 }  // namespace
 
