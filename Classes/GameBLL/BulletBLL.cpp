@@ -62,7 +62,8 @@ void BulletBLL::addBullet(BulletObject* bullet) {
             instance->addWaitRemove(object);
     });
     bullets_.emplace_back(bullet);
-    if (GameLayer* layer = GameBLL::instance()->getGameLayer())
+    GameBLL* battle = GameBLL::existing();
+    if (GameLayer* layer = battle ? battle->getGameLayer() : nullptr)
         layer->addGameObject(bullet);
 }
 
@@ -105,7 +106,9 @@ void BulletBLL::update(float dtSeconds) {
 }
 
 void BulletBLL::hitEnemies(BulletObject* bullet) {
-    GameBLL* battle = GameBLL::instance();
+    GameBLL* battle = GameBLL::existing();
+    if (!battle)
+        return;
     // A struck enemy may leave the controller's list while it takes the hit: walk a copy.
     enemyScratch_.assign(battle->getEnemies().begin(), battle->getEnemies().end());
     const YvOBB box = *bullet->getOBB();
@@ -127,7 +130,9 @@ void BulletBLL::hitEnemies(BulletObject* bullet) {
 }
 
 void BulletBLL::hitHeroes(BulletObject* bullet) {
-    GameBLL* battle = GameBLL::instance();
+    GameBLL* battle = GameBLL::existing();
+    if (!battle)
+        return;
     const std::vector<engine::Retained<HeroBase>> heroes = battle->getHeroes();
     const YvOBB box = *bullet->getOBB();
     for (const auto& hero : heroes) {

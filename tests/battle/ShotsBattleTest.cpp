@@ -282,6 +282,16 @@ TEST_F(ShotsBattleTest, ShellLandsWhereItWasAimedEvenAfterItsCannonDied) {
     EXPECT_TRUE(bullets()->getShells().empty());
 }
 
+TEST_F(ShotsBattleTest, ShellStillFallingWhenTheBattleEndsLandsOnNothing) {
+    buildBattle({0});
+    EnemyCannon* cannon = place<EnemyCannon>(record(kCannonIndex), {300.0f, kGround});
+    cannon->createAttackObject();
+    const engine::Retained<BulletObject> shell = BulletBLL::getInstance()->getShells()[0];
+    GameBLL::destory();  // the battle layer stays on screen for a moment
+    EXPECT_TRUE(runUntil([&] { return shell->parent() == nullptr; }, 2.0f));
+    EXPECT_EQ(GameBLL::existing(), nullptr) << "the explosion made no new battle";
+}
+
 TEST_F(ShotsBattleTest, PauseFreezesShellsAndShotsUntilTheBattleResumes) {
     GameBLL* battle = buildBattle({0});
     EnemyCannon* cannon = place<EnemyCannon>(record(kCannonIndex), {300.0f, kGround});
