@@ -17,12 +17,11 @@ class SoundBLLTest : public ::testing::Test {
         ASSERT_TRUE(folder_.made());
         files().setWritablePath(folder_.path() + "/");
         files().addSearchPath(QUARRION_RES_DIR);
-        store().reload();
-        player().reset();
+        relaunch();
     }
     void TearDown() override {
-        SoundBLL::destroyInstance();
-        player().reset();
+        relaunch();  // the next test finds a fresh singleton, as the process keeps one
+        SoundBLL::getInstance();
         files().resetSearchPaths();
         files().setWritablePath("");
         store().reload();
