@@ -119,7 +119,10 @@ void BulletBLL::hitEnemies(BulletObject* bullet) {
             continue;
         if (!bullet->isAttack(enemy.get()))  // asked last: only real hits are recorded
             continue;
+        const long before = enemy->getEnemyModel()->health;
         enemy->beAttack(bullet);
+        battle->countProjectileHit(false,
+                                   before - std::max(0L, static_cast<long>(enemy->getEnemyModel()->health)));
         battle->viewComboCount();
         if (!bullet->getPenetrateAttack()) {
             spend(bullet);
@@ -138,7 +141,10 @@ void BulletBLL::hitHeroes(BulletObject* bullet) {
     for (const auto& hero : heroes) {
         if (!hero->getOBB()->isCollidWithYvOBB(box))
             continue;
+        const long before = hero->getHeroModel()->health;
         hero->beAttack(bullet);
+        battle->countProjectileHit(true,
+                                   before - std::max(0L, static_cast<long>(hero->getHeroModel()->health)));
         if (!bullet->getPenetrateAttack()) {
             spend(bullet);
             break;
