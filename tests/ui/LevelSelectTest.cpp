@@ -11,6 +11,7 @@
 
 #include "Classes/GameBLL/DatabaseSection.h"
 #include "Classes/GameBLL/LevelBLL.h"
+#include "Classes/GameBLL/SoundBLL.h"
 #include "Classes/GameBLL/PlayerBLL.h"
 #include "Classes/UI/BossLevelLayer.h"
 #include "Classes/UI/ChooseCharacterLayer.h"
@@ -78,6 +79,7 @@ class LevelSelect : public ::testing::Test {
         if (!scene_)
             return;
         LevelBLL::destory();
+        SoundBLL::destroyInstance();  // made on the first button sound
         engine::SceneRunner::instance().end();
         engine::EventDispatcher::instance().reset();
         engine::ActionRunner::instance().reset();
