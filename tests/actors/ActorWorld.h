@@ -15,6 +15,7 @@
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameBLL/HeroModelBLL.h"
 #include "Classes/GameBLL/SkillModelBLL.h"
+#include "Classes/GameBLL/SoundBLL.h"
 #include "Classes/GameObject/EnemyBase.h"
 #include "Classes/GameObject/HeroBase.h"
 #include "engine/actions/ActionRunner.h"
@@ -67,6 +68,7 @@ class ActorWorld : public ::testing::Test {
         GameBLL::destory();
         BulletBLL::destroyInstance();
         EffectBLL::destroyInstance();
+        SoundBLL::destroyInstance();
         engine::Scheduler::instance().setTimeScale(1.0f);
         engine::SceneRunner::instance().end();
         engine::ActionRunner::instance().reset();

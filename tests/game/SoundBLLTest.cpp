@@ -17,11 +17,12 @@ class SoundBLLTest : public ::testing::Test {
         ASSERT_TRUE(folder_.made());
         files().setWritablePath(folder_.path() + "/");
         files().addSearchPath(QUARRION_RES_DIR);
-        relaunch();
+        store().reload();
+        player().reset();
     }
     void TearDown() override {
-        relaunch();  // the next test finds a fresh singleton, as the process keeps one
-        SoundBLL::getInstance();
+        SoundBLL::destroyInstance();
+        player().reset();
         files().resetSearchPaths();
         files().setWritablePath("");
         store().reload();
