@@ -62,7 +62,8 @@ void BulletBLL::addBullet(BulletObject* bullet) {
             instance->addWaitRemove(object);
     });
     bullets_.emplace_back(bullet);
-    if (GameLayer* layer = GameBLL::instance()->getGameLayer())
+    GameBLL* battle = GameBLL::existing();
+    if (GameLayer* layer = battle ? battle->getGameLayer() : nullptr)
         layer->addGameObject(bullet);
 }
 
@@ -105,7 +106,9 @@ void BulletBLL::update(float dtSeconds) {
 }
 
 void BulletBLL::hitEnemies(BulletObject* bullet) {
-    GameBLL* battle = GameBLL::instance();
+    GameBLL* battle = GameBLL::existing();
+    if (!battle)
+        return;
     // A struck enemy may leave the controller's list while it takes the hit: walk a copy.
     enemyScratch_.assign(battle->getEnemies().begin(), battle->getEnemies().end());
     const YvOBB box = *bullet->getOBB();
@@ -116,7 +119,10 @@ void BulletBLL::hitEnemies(BulletObject* bullet) {
             continue;
         if (!bullet->isAttack(enemy.get()))  // asked last: only real hits are recorded
             continue;
+        const long before = enemy->getEnemyModel()->health;
         enemy->beAttack(bullet);
+        battle->countProjectileHit(false,
+                                   before - std::max(0L, static_cast<long>(enemy->getEnemyModel()->health)));
         battle->viewComboCount();
         if (!bullet->getPenetrateAttack()) {
             spend(bullet);
@@ -127,13 +133,18 @@ void BulletBLL::hitEnemies(BulletObject* bullet) {
 }
 
 void BulletBLL::hitHeroes(BulletObject* bullet) {
-    GameBLL* battle = GameBLL::instance();
+    GameBLL* battle = GameBLL::existing();
+    if (!battle)
+        return;
     const std::vector<engine::Retained<HeroBase>> heroes = battle->getHeroes();
     const YvOBB box = *bullet->getOBB();
     for (const auto& hero : heroes) {
         if (!hero->getOBB()->isCollidWithYvOBB(box))
             continue;
+        const long before = hero->getHeroModel()->health;
         hero->beAttack(bullet);
+        battle->countProjectileHit(true,
+                                   before - std::max(0L, static_cast<long>(hero->getHeroModel()->health)));
         if (!bullet->getPenetrateAttack()) {
             spend(bullet);
             break;

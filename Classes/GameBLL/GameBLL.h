@@ -136,6 +136,12 @@ class GameBLL : public engine::RefCounted, public IUIControl {
         return kind >= 1 && kind <= 4 ? shakeCounts_[kind] : 0;
     }
     [[nodiscard]] const Tally& getTally() const { return tally_; }
+    // A projectile's hit, counted like a blow: on a hero (taken) or on an enemy (given), with the health
+    // lost.
+    void countProjectileHit(bool onHero, long healthLost) {
+        (onHero ? tally_.blowsTaken : tally_.blowsGiven) += 1;
+        (onHero ? tally_.damageTaken : tally_.damageDealt) += healthLost > 0 ? healthLost : 0;
+    }
     // Whether this battle has been lost (gameOver ran).
     [[nodiscard]] bool isDefeated() const { return defeated_; }
     // Whether this battle's victory has been paid.

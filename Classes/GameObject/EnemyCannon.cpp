@@ -80,7 +80,10 @@ AttackObject* EnemyCannon::createAttackObject() {
 }
 
 void EnemyCannon::bulletExplode(engine::Point at) {
-    GameBLL* battle = GameBLL::instance();
+    // A shell still falling after its battle ended explodes harmlessly (and makes no new battle).
+    GameBLL* battle = GameBLL::existing();
+    if (!battle)
+        return;
     if (AttackObject* blast = AttackObject::create()) {
         blast->setAttackObject(this);
         blast->setIsHitDown(false);

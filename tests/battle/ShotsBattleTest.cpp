@@ -106,6 +106,7 @@ TEST_F(ShotsBattleTest, HeroArrowHitsLiveEnemiesItOverlapsOncePiercingOrOnlyTheF
         for (std::size_t i = 0; i < enemies.size(); ++i)
             EXPECT_EQ(enemies[i]->getEnemyModel()->health < health[i], c.hurt[i]) << "enemy " << i;
         EXPECT_EQ(battle->getComboCount() - combo, c.combo);
+        EXPECT_EQ(battle->getTally().blowsGiven, c.combo) << "each hit counts as a blow given";
         EXPECT_EQ(arrow->getIsCollision(), !c.spent);
         EXPECT_EQ(arrow->isVisible(), !c.spent);
         EXPECT_EQ(bullets()->getBullets().size(), 1u) << "a spent arrow flies on until its flight ends";
@@ -118,7 +119,7 @@ TEST_F(ShotsBattleTest, HeroArrowHitsLiveEnemiesItOverlapsOncePiercingOrOnlyTheF
 TEST_F(ShotsBattleTest, EnemyShotHitsTheFirstHeroItOverlapsUnlessItPierces) {
     for (bool piercing : {false, true}) {
         SCOPED_TRACE(piercing ? "piercing" : "not piercing");
-        buildBattle({0, 1});
+        GameBLL* battle = buildBattle({0, 1});
         placeHero(0, {500.0f, kGround});
         placeHero(1, {500.0f, kGround});
         const int before[] = {heroHealth(0), heroHealth(1)};
@@ -131,6 +132,8 @@ TEST_F(ShotsBattleTest, EnemyShotHitsTheFirstHeroItOverlapsUnlessItPierces) {
         bullets()->update(kFrame);
         EXPECT_LT(heroHealth(0), before[0]);
         EXPECT_EQ(heroHealth(1) < before[1], piercing);
+        EXPECT_EQ(battle->getTally().blowsTaken, piercing ? 2 : 1) << "counted like blows";
+        EXPECT_EQ(battle->getTally().damageTaken, (before[0] - heroHealth(0)) + (before[1] - heroHealth(1)));
         GameBLL::destory();
         BulletBLL::destroyInstance();
     }
@@ -280,6 +283,16 @@ TEST_F(ShotsBattleTest, ShellLandsWhereItWasAimedEvenAfterItsCannonDied) {
     ASSERT_TRUE(runUntil([&] { return shell->parent() == nullptr; }, 2.0f)) << "explodes and leaves";
     EXPECT_LT(heroHealth(0), before);
     EXPECT_TRUE(bullets()->getShells().empty());
+}
+
+TEST_F(ShotsBattleTest, ShellStillFallingWhenTheBattleEndsLandsOnNothing) {
+    buildBattle({0});
+    EnemyCannon* cannon = place<EnemyCannon>(record(kCannonIndex), {300.0f, kGround});
+    cannon->createAttackObject();
+    const engine::Retained<BulletObject> shell = BulletBLL::getInstance()->getShells()[0];
+    GameBLL::destory();  // the battle layer stays on screen for a moment
+    EXPECT_TRUE(runUntil([&] { return shell->parent() == nullptr; }, 2.0f));
+    EXPECT_EQ(GameBLL::existing(), nullptr) << "the explosion made no new battle";
 }
 
 TEST_F(ShotsBattleTest, PauseFreezesShellsAndShotsUntilTheBattleResumes) {
