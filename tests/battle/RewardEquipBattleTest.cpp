@@ -137,6 +137,20 @@ TEST_F(RewardEquipBattleTest, APickUpThatCannotBeSavedIsNotWon) {
     EXPECT_TRUE(logged("could not be stored"));
 }
 
+TEST_F(RewardEquipBattleTest, TheGameThrowsItsOwnCoinsAndEquipment) {
+    startBattle(0, {0});
+    RewardEquipBLL::setDropMaker({});
+    const engine::Point far{hero(0)->position().x + 900.0f, hero(0)->position().y};
+    rewards_->addOneGold(far);
+    rewards_->addOneEquip(far, 4);
+    ASSERT_EQ(rewards_->getDrops().size(), 2u);
+    EXPECT_EQ(rewards_->getDrops()[0]->getType(), DropObject::Gold);
+    EXPECT_EQ(rewards_->getDrops()[1]->getType(), DropObject::Equipment);
+    EXPECT_EQ(rewards_->getDrops()[1]->getWeaponIndex(), 4);
+    EXPECT_EQ(rewards_->getDrops()[1]->parent(), rewards_->getDrops()[0]->parent());
+    EXPECT_NE(rewards_->getDrops()[0]->parent(), nullptr);
+}
+
 TEST_F(RewardEquipBattleTest, DropsOutliveTheirStoreSafely) {
     startBattle(0, {0});
     rewards_->addOneGold({hero(0)->position().x + 900.0f, hero(0)->position().y});
