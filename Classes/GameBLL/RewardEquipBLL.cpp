@@ -6,6 +6,8 @@
 #include "Classes/GameBLL/EquipmentLocalBLL.h"
 #include "Classes/GameBLL/GameBLL.h"
 #include "Classes/GameBLL/Weapon.h"
+#include "Classes/GameObject/DropEquip.h"
+#include "Classes/GameObject/DropGold.h"
 #include "Classes/GameObject/DropObject.h"
 #include "Classes/GameObject/EnemyBase.h"
 #include "Classes/GameObject/HeroBase.h"
@@ -21,8 +23,14 @@
 
 namespace {
 
+DropObject* makeGameDrop(int weaponIndex) {
+    if (weaponIndex < 0)
+        return DropGold::create();
+    return DropEquip::create(weaponIndex);
+}
+
 RewardEquipBLL::DropMaker& dropMaker() {
-    static RewardEquipBLL::DropMaker maker;
+    static RewardEquipBLL::DropMaker maker = makeGameDrop;
     return maker;
 }
 
@@ -37,7 +45,7 @@ RewardEquipBLL::~RewardEquipBLL() {
 }
 
 void RewardEquipBLL::setDropMaker(DropMaker maker) {
-    dropMaker() = std::move(maker);
+    dropMaker() = maker ? std::move(maker) : DropMaker(makeGameDrop);
 }
 
 void RewardEquipBLL::randDrop(EnemyBase* enemy) {

@@ -123,6 +123,34 @@ TEST_F(RewardEquipBattleTest, TheMainHeroPicksUpCoinsAndSavesEquipmentAtOnce) {
     EXPECT_EQ(inventory->getEquip(0)->kind, 5);
 }
 
+TEST_F(RewardEquipBattleTest, APickUpThatCannotBeSavedIsNotWon) {
+    GameBLL* battle = startBattle(0, {0});
+    files().setWriteFaultHook([](const std::string& stage, const std::string& path) {
+        return !(stage == "rename" && path.find("EquipmentLocal.apm") != std::string::npos);
+    });
+    rewards_->addOneEquip(hero(0)->position(), 4);
+    rewards_->update(kFrame);
+    files().setWriteFaultHook({});
+    EXPECT_TRUE(rewards_->getDrops().empty());
+    EXPECT_TRUE(battle->getPickedWeaponIndices().empty());
+    EXPECT_EQ(EquipmentLocalBLL::create()->getCount(), 0);
+    EXPECT_TRUE(logged("could not be stored"));
+}
+
+TEST_F(RewardEquipBattleTest, TheGameThrowsItsOwnCoinsAndEquipment) {
+    startBattle(0, {0});
+    RewardEquipBLL::setDropMaker({});
+    const engine::Point far{hero(0)->position().x + 900.0f, hero(0)->position().y};
+    rewards_->addOneGold(far);
+    rewards_->addOneEquip(far, 4);
+    ASSERT_EQ(rewards_->getDrops().size(), 2u);
+    EXPECT_EQ(rewards_->getDrops()[0]->getType(), DropObject::Gold);
+    EXPECT_EQ(rewards_->getDrops()[1]->getType(), DropObject::Equipment);
+    EXPECT_EQ(rewards_->getDrops()[1]->getWeaponIndex(), 4);
+    EXPECT_EQ(rewards_->getDrops()[1]->parent(), rewards_->getDrops()[0]->parent());
+    EXPECT_NE(rewards_->getDrops()[0]->parent(), nullptr);
+}
+
 TEST_F(RewardEquipBattleTest, DropsOutliveTheirStoreSafely) {
     startBattle(0, {0});
     rewards_->addOneGold({hero(0)->position().x + 900.0f, hero(0)->position().y});
