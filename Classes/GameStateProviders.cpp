@@ -5,6 +5,7 @@
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameBLL/HeroModelBLL.h"
 #include "Classes/GameBLL/PlayerBLL.h"
+#include "Classes/GameObject/DropObject.h"
 #include "Classes/GameObject/EnemyBase.h"
 #include "Classes/GameObject/HeroBase.h"
 #include "Classes/UI/GameLayer.h"
@@ -103,6 +104,19 @@ nlohmann::json GameStateProviders::battle() {
         });
     const GameLayer* layer = battle->getGameLayer();
     const engine::Node* map = layer ? layer->getMapLayer() : nullptr;
+    nlohmann::json drops = nlohmann::json::array();
+    if (map)
+        for (engine::Node* child : map->children()) {
+            auto* drop = dynamic_cast<DropObject*>(child);
+            if (!drop || drop->tag() == GameLayer::kEquipTipTag)
+                continue;
+            drops.push_back({
+                {"type", drop->getType()},
+                {"weaponIndex", drop->getWeaponIndex()},
+                {"x", drop->position().x},
+                {"y", drop->position().y},
+            });
+        }
     return {
         {"state", battle->stateName()},
         {"level", battle->getLevelModel().id},
@@ -119,6 +133,8 @@ nlohmann::json GameStateProviders::battle() {
         {"battleGold", battle->getBattleGold()},
         {"battleDiamonds", battle->getBattleDiamonds()},
         {"popup", openPopup(battle)},
+        {"drops", drops},
+        {"picked", battle->getPickedWeaponIndices()},
     };
 }
 

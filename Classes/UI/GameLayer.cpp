@@ -20,6 +20,7 @@
 #include "engine/ui/Timeline.h"
 
 #include "Classes/GameBLL/GameBLL.h"
+#include "Classes/GameObject/DropEquip.h"
 #include "Classes/GameObject/HeroBase.h"
 #include "YvLib/YvShakeAction.h"
 #include "engine/actions/Move.h"
@@ -194,5 +195,21 @@ void GameLayer::addCoinTips(engine::Point position, int spread, int amount, int 
     }));
 }
 
-// A picked-up equipment drop is shown once drops can copy themselves.
-void GameLayer::addEquiptips(engine::Point /*position*/, DropObject* /*drop*/) {}
+void GameLayer::addEquiptips(engine::Point position, DropObject* drop) {
+    auto* equip = dynamic_cast<DropEquip*>(drop);
+    if (!mapLayer_ || !equip)
+        return;
+    // A copy rises over the hero's head: the drop itself leaves the ground at once.
+    DropEquip* copy = equip->clone();
+    if (!copy)
+        return;
+    copy->setPosition(position.x, position.y + 230.0f);
+    copy->setTag(kEquipTipTag);
+    mapLayer_->addChild(copy);
+    copy->runAction(engine::Sequence::create({
+        engine::Move::createBy(0.15f, {0.0f, 40.0f}),
+        engine::Delay::create(0.25f),
+        engine::Parallel::create({engine::Fade::createOut(0.25f), engine::Scale::createBy(0.25f, 0.1f)}),
+        engine::RemoveSelf::create(),
+    }));
+}

@@ -19,6 +19,8 @@ class GameLayer : public engine::Layer {
 
     static constexpr int kNumberZOrder = 10000100;
     static constexpr int kNumberLabelTag = 22;
+    // Tag of the rising copy addEquiptips shows (a picture, not a drop on the ground).
+    static constexpr int kEquipTipTag = 23;
 
     [[nodiscard]] virtual float getMapMoveWidth() const { return mapMoveWidth_; }
     virtual void setMapMoveWidth(float width) { mapMoveWidth_ = width; }
