@@ -4,11 +4,10 @@
 #include <new>
 #include <string>
 
-#include "Classes/GameBLL/DatabaseSection.h"
 #include "Classes/GameBLL/GameBLL.h"
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameBLL/LevelBLL.h"
-#include "Classes/GameBLL/Weapon.h"
+#include "Classes/GameBLL/WeaponBLL.h"
 #include "Classes/GameControls.h"
 #include "Classes/UI/PopBase.h"
 #include "Classes/YvSystem.h"
@@ -109,9 +108,8 @@ void WinLayer::setDataView() {
     const int n = static_cast<int>(picked.size());
     const engine::Size inner = scrollView_->innerContainerSize();
     scrollView_->setInnerContainerSize({std::max(inner.width, kItemStart + n * kItemStep), inner.height});
-    Weapon weapons[kWeaponSection.count]{};
-    const bool haveRecords =
-        n > 0 && GameDatabase::readSection(GameDatabase::path(), kWeaponSection, weapons, "WinLayer");
+    WeaponBLL* weapons = n > 0 ? WeaponBLL::create(GameDatabase::path()) : nullptr;
+    const bool haveRecords = weapons && weapons->isLoaded();
     engine::Node* container = scrollView_->innerContainer();
     items_ = 0;
     for (int i = 0; i < n; ++i) {
@@ -123,12 +121,13 @@ void WinLayer::setDataView() {
         container->addChild(frame);
         ++items_;
         const int index = picked[i];
-        if (!haveRecords || index < 0 || index >= static_cast<int>(kWeaponSection.count)) {
+        if (!haveRecords || index < 0 || index >= WeaponBLL::getModelSize()) {
             ENGINE_LOG_WARN("popup", "WinLayer: no equipment record %d; its frame stays empty", index);
             continue;
         }
-        weapons[index].picture[sizeof(weapons[index].picture) - 1] = '\0';
-        if (engine::Sprite* picture = engine::Sprite::create(weapons[index].picture)) {
+        Weapon& weapon = *weapons->getWeapon(index);
+        weapon.picture[sizeof(weapon.picture) - 1] = '\0';
+        if (engine::Sprite* picture = engine::Sprite::create(weapon.picture)) {
             const engine::Size size = frame->contentSize();
             picture->setPosition({size.width * 0.5f, size.height * 0.5f});
             frame->addChild(picture);

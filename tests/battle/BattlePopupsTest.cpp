@@ -241,7 +241,7 @@ TEST_F(BattlePopups, VictoryShowsFiguresAndItemsAndGoesToTheNextLevel) {
         LevelBLL::instance()->setPlayerSelecLevelID(c.index);
         LevelBLL::instance()->setIsBossLevel(c.boss);
         GameBLL* battle = startBattle(c.index, {0});
-        battle->getPickedWeaponIndices() = {0, 5};
+        battle->getPickedWeaponIndices() = {0, 5, 40};  // 40 is no equipment record
         battle->gameWin();
         frame();
         WinLayer* win = pop<WinLayer>();
@@ -251,10 +251,12 @@ TEST_F(BattlePopups, VictoryShowsFiguresAndItemsAndGoesToTheNextLevel) {
         EXPECT_EQ(engine::LayoutReader::find<engine::TextWidget>(win, "Text_zuanshishu")->text(), "1");
         ASSERT_NE(win->scrollView(), nullptr);
         const auto& items = win->scrollView()->innerContainer()->children();
-        ASSERT_EQ(items.size(), 2u);
+        ASSERT_EQ(items.size(), 3u);
         EXPECT_EQ(items[0]->position().x, 40.0f);
         EXPECT_EQ(items[1]->position().x, 130.0f);
         EXPECT_FALSE(items[1]->children().empty()) << "the item's picture in its frame";
+        EXPECT_TRUE(items[2]->children().empty()) << "an empty frame for a bad index";
+        EXPECT_GE(win->scrollView()->innerContainerSize().width, 40.0f + 3 * 90.0f);
         ASSERT_NE(win->nextButton(), nullptr);
         EXPECT_EQ(win->nextButton()->isVisible(), c.next >= 0);
         if (c.next < 0) {
