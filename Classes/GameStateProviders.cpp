@@ -9,6 +9,9 @@
 #include "Classes/GameObject/EnemyBase.h"
 #include "Classes/GameObject/HeroBase.h"
 #include "Classes/UI/GameLayer.h"
+#include "Classes/UI/GameUILayer.h"
+#include "Classes/UI/PopBase.h"
+#include "Classes/UI/WinLayer.h"
 #include "engine/core/Scheduler.h"
 #include "engine/testing/StateProviders.h"
 
@@ -44,6 +47,26 @@ nlohmann::json GameStateProviders::heroes() {
     }
     return list;
 }
+
+namespace {
+
+// The name of the front-most pop-up on the battle HUD ("pause", "defeat", "win", "trial-end", ...), or
+// "none".
+std::string openPopup(GameBLL* battle) {
+    const engine::Node* hud = battle->getHudLayer();
+    if (!hud)
+        return "none";
+    std::string name = "none";
+    for (const engine::Node* child : hud->children()) {
+        if (const auto* pop = dynamic_cast<const PopBase*>(child))
+            name = pop->popName();
+        else if (dynamic_cast<const WinLayer*>(child))
+            name = "win";
+    }
+    return name;
+}
+
+}  // namespace
 
 nlohmann::json GameStateProviders::battle() {
     GameBLL* battle = GameBLL::existing();
@@ -110,6 +133,8 @@ nlohmann::json GameStateProviders::battle() {
         {"battleGold", battle->getBattleGold()},
         {"drops", drops},
         {"picked", battle->getPickedWeaponIndices()},
+        {"battleDiamonds", battle->getBattleDiamonds()},
+        {"popup", openPopup(battle)},
     };
 }
 

@@ -412,7 +412,12 @@ void GameBLL::updateLevelCollision(float dtSeconds) {
         return;
     spawnTimer_ = 0.0f;
     std::vector<engine::Retained<EnemyGroup>> released;
-    level->getEnemyRect(mainHeroPosition(this), released);
+    // Where the battle holds the hero: one walking into the open edge steps past it within the frame and is
+    // put back after it, and must still count as standing at the edge (inside the area that ends there).
+    engine::Point at = mainHeroPosition(this);
+    if (gameLayer_)
+        at.x = std::clamp(at.x, 0.0f, gameLayer_->getOpenWidth());
+    level->getEnemyRect(at, released);
     std::vector<engine::TimedAction*> steps;
     for (const auto& entry : released) {
         // Counted from the release on, so the wave is alive while its entries wait for their turn.

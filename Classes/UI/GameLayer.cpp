@@ -82,8 +82,11 @@ void GameLayer::scroolViewScree() {
         return;
     const float screenX = hero->position().x + mapLayer_->position().x;
     const engine::Point velocity = hero->getVelocity();
-    if ((screenX > 550.0f && velocity.x > 0.0f) || (screenX < 450.0f && velocity.x < 0.0f))
-        setMapPostion({-velocity.x, 0.0f});
+    constexpr float kCatchUp = 0.1f;  // share of the distance past the band made up per update
+    if (screenX > 550.0f && velocity.x > 0.0f)
+        setMapPostion({-std::max(velocity.x, (screenX - 550.0f) * kCatchUp), 0.0f});
+    else if (screenX < 450.0f && velocity.x < 0.0f)
+        setMapPostion({std::max(-velocity.x, (450.0f - screenX) * kCatchUp), 0.0f});
 }
 
 void GameLayer::setViewScreeCenter(engine::Point mapPoint) {
@@ -101,8 +104,10 @@ void GameLayer::setViewScreeCenter(engine::Point mapPoint) {
 void GameLayer::setMapPostion(engine::Point offset) {
     if (!mapLayer_)
         return;
-    const engine::Point next = mapLayer_->position() + offset;
-    if (next.x <= 0.0f && next.x >= screenSize_.width - getOpenWidth())
+    engine::Point next = mapLayer_->position() + offset;
+    const float leftmost = std::min(0.0f, screenSize_.width - getOpenWidth());
+    next.x = std::clamp(next.x, leftmost, 0.0f);
+    if (next != mapLayer_->position())
         mapLayer_->setPosition(next);
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <new>
+#include <set>
 #include <string>
 
 #include "Classes/GameBLL/GameBLL.h"
@@ -178,15 +180,20 @@ void GameUILayer::listenForControls() {
     engine::ActionListener* actions = engine::ActionListener::create();
     if (!actions)
         return;
-    actions->onActionDown = [this](const std::string& name) {
+    // A release counts only after a press the HUD heard: a pop-up in front takes the presses, and the
+    // release of the key that closed it (Escape is pause and back) must not press a button down here.
+    auto held = std::make_shared<std::set<std::string>>();
+    actions->onActionDown = [this, held](const std::string& name) {
         const auto action = BattleControls::forAction(name);
-        if (action)
+        if (action) {
+            held->insert(name);
             controlAction(*action, true);
+        }
         return action.has_value();
     };
-    actions->onActionUp = [this](const std::string& name) {
+    actions->onActionUp = [this, held](const std::string& name) {
         const auto action = BattleControls::forAction(name);
-        if (action)
+        if (action && held->erase(name) != 0)
             controlAction(*action, false);
         return action.has_value();
     };

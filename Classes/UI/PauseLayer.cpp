@@ -4,6 +4,7 @@
 
 #include "Classes/GameBLL/GameBLL.h"
 #include "Classes/GameBLL/GameState.h"
+#include "Classes/GameBLL/SoundBLL.h"
 #include "Classes/YvSystem.h"
 #include "engine/actions/Scale.h"
 #include "engine/actions/Sequence.h"
@@ -12,50 +13,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/LayoutReader.h"
-
-#if __has_include("Classes/GameBLL/SoundBLL.h")
-#include "Classes/GameBLL/SoundBLL.h"
-#define QUARRION_HAS_SOUNDBLL 1
-#else
-#include "engine/audio/AudioPlayer.h"
-#endif
-
-namespace {
-
-// The two mute switches: the stored sound settings when the game has them, else the player's volumes.
-bool isEffectMute() {
-#ifdef QUARRION_HAS_SOUNDBLL
-    return SoundBLL::getInstance()->isEffectMute();
-#else
-    return engine::AudioPlayer::instance().effectsVolume() <= 0.0f;
-#endif
-}
-
-bool isMusicMute() {
-#ifdef QUARRION_HAS_SOUNDBLL
-    return SoundBLL::getInstance()->isMusicMute();
-#else
-    return engine::AudioPlayer::instance().musicVolume() <= 0.0f;
-#endif
-}
-
-void setEffectMute(bool mute) {
-#ifdef QUARRION_HAS_SOUNDBLL
-    SoundBLL::getInstance()->setEffectMute(mute);
-#else
-    engine::AudioPlayer::instance().setEffectsVolume(mute ? 0.0f : 1.0f);
-#endif
-}
-
-void setMusicMute(bool mute) {
-#ifdef QUARRION_HAS_SOUNDBLL
-    SoundBLL::getInstance()->setMusicMute(mute);
-#else
-    engine::AudioPlayer::instance().setMusicVolume(mute ? 0.0f : 1.0f);
-#endif
-}
-
-}  // namespace
 
 PauseLayer* PauseLayer::create() {
     return engine::finishCreate(new (std::nothrow) PauseLayer(), [](PauseLayer* pop) { return pop->init(); });
@@ -76,9 +33,9 @@ bool PauseLayer::init() {
             box->setSelectCallback([this](engine::CheckBox* b, int event) { checkBoxEvent(b, event); });
     }
     if (musicBox_)
-        musicBox_->setSelected(isMusicMute());
+        musicBox_->setSelected(SoundBLL::getInstance()->isMusicMute());
     if (effectBox_)
-        effectBox_->setSelected(isEffectMute());
+        effectBox_->setSelected(SoundBLL::getInstance()->isEffectMute());
     if (auto* resume = LayoutReader::find<engine::Button>(root_, "Button_RESUME")) {
         resume->setTouchEnabled(true);
         resume->setTouchCallback([this](engine::Widget* w, int phase) { Button_RESUME_OnTouch(w, phase); });
@@ -104,10 +61,11 @@ void PauseLayer::checkBoxEvent(engine::CheckBox* box, int /*event*/) {
     box->runAction(
         engine::Sequence::create({engine::Scale::createTo(0.1f, 0.8f), engine::Scale::createTo(0.1f, 1.2f),
                                   engine::Scale::createTo(0.1f, 1.0f)}));
+    SoundBLL* sound = SoundBLL::getInstance();
     if (box == effectBox_)
-        setEffectMute(!isEffectMute());
+        sound->setEffectMute(!sound->isEffectMute());
     else if (box == musicBox_)
-        setMusicMute(!isMusicMute());
+        sound->setMusicMute(!sound->isMusicMute());
 }
 
 void PauseLayer::Button_RESUME_OnTouch(engine::Widget* sender, int phase) {

@@ -1,10 +1,10 @@
 #include "Classes/UI/PopBase.h"
 
+#include "Classes/GameBLL/SoundBLL.h"
 #include "Classes/GameControls.h"
 #include "engine/actions/Ease.h"
 #include "engine/actions/Move.h"
 #include "engine/actions/Sequence.h"
-#include "engine/audio/AudioPlayer.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/input/ActionListener.h"
@@ -41,8 +41,9 @@ bool PopBase::init() {
     keys->onActionUp = [this](const std::string& name) {
         // Acting on the release, like a button, and only on a press this pop-up saw: the release of the
         // key that opened it does not press its buttons. The pop-up may remove itself here.
+        // A release of a press made before it opened goes on to the screen below, which saw the press.
         if (heldKeys_.erase(name) == 0)
-            return true;
+            return false;
         if (name == GameControls::kConfirm)
             onConfirmKey();
         else if (name == GameControls::kBack)
@@ -86,11 +87,11 @@ void PopBase::runAppear(engine::Node* node, engine::TimedAction* first) {
 namespace PopHelpers {
 
 void playTouchSound() {
-    engine::AudioPlayer::instance().playEffect("sound/ui/touch.mp3");
+    SoundBLL::getInstance()->playEffect("sound/ui/touch.mp3");
 }
 
 void playCloseSound() {
-    engine::AudioPlayer::instance().playEffect("sound/ui/close.mp3");
+    SoundBLL::getInstance()->playEffect("sound/ui/close.mp3");
 }
 
 void tint(engine::Widget* widget, int phase) {

@@ -80,8 +80,9 @@ bool WinLayer::init() {
             return true;
         };
         keys->onActionUp = [this](const std::string& name) {
+            // A release of a press made before it opened goes on to the screen below, which saw the press.
             if (heldKeys_.erase(name) == 0)
-                return true;
+                return false;
             if (name == GameControls::kConfirm) {
                 if (nextButton_ && nextButton_->isVisible())
                     goNext();

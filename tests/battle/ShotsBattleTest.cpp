@@ -1,6 +1,8 @@
 // Projectiles in a battle: the bullet manager's hits for each side, its removal of spent shots, the ranged
 // enemy's straight shot and the cannon's lobbed shell with its explosion. The battle is built but left in
 // its ready state, so nothing moves unless a test moves it: frames run only the timed actions.
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "Classes/GameObject/EnemyBoss.h"
 #include "Classes/GameObject/EnemyBow.h"
 #include "Classes/GameObject/EnemyCannon.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/Sprite.h"
 
 namespace {
@@ -152,6 +156,12 @@ TEST_F(ShotsBattleTest, SpentShotsAreQueuedOnceAndRemovedAtTheEndOfTheFrame) {
     parent->addChild(stray);
     bullets()->removeBullet(stray);
     EXPECT_EQ(stray->parent(), nullptr);
+
+    // A flight that ends on its own action after the battle let the manager go queues nowhere.
+    BulletObject* late = heroArrow({100.0f, 600.0f}, false);
+    BulletBLL::destroyInstance();
+    late->executeCallback();
+    EXPECT_EQ(late->parent(), parent) << "left to the battle layer";
 }
 
 TEST_F(ShotsBattleTest, LiveListKeepsAProjectileItsParentLetGo) {
@@ -191,6 +201,40 @@ TEST_F(ShotsBattleTest, ArcherFacingLeftFiresFromItsLaunchOffsetTowardsItsReach)
         GameBLL::destory();
         BulletBLL::destroyInstance();
     }
+}
+
+TEST_F(ShotsBattleTest, ShotOfAnArcherThatDiedMeanwhileStillStrikesCleanly) {
+    GameBLL* battle = buildBattle({0});
+    placeHero(0, {500.0f, kGround});
+    const int before = heroHealth(0);
+    EnemyBow* archer = place<EnemyBow>(record(kBowIndex), {900.0f, kGround}, false);
+    archer->createAttackObject();
+    ASSERT_EQ(bullets()->getBullets().size(), 1u);
+    archer->getEnemyModel()->health = 1;
+    AttackObject* blow = AttackObject::create();
+    blow->setAttackObject(hero(0));
+    blow->setAttack(1000);
+    archer->beAttack(blow);
+    battle->removeEnemy(archer);
+    engine::ReleasePool::instance().drain();
+    for (int i = 0; i < 60 && !bullets()->getBullets().empty(); ++i)
+        bullets()->update(kFrame);
+    EXPECT_LT(heroHealth(0), before);
+    EXPECT_TRUE(bullets()->getBullets().empty()) << "removed when its flight ended";
+}
+
+TEST_F(ShotsBattleTest, CannonDrawsAFreshFireDistanceWithinEightyBelowItsReachOnEveryTick) {
+    buildBattle({0});
+    EnemyCannon* cannon = place<EnemyCannon>(record(kCannonIndex), {300.0f, kGround});
+    const int reach = cannon->readBevNodeInputData()->attackDistance;
+    std::vector<int> drawn;
+    for (int i = 0; i < 20; ++i) {
+        const int fire = cannon->readBevNodeInputData()->fireDistance;
+        EXPECT_LE(fire, reach);
+        EXPECT_GT(fire, reach - 80);
+        drawn.push_back(fire);
+    }
+    EXPECT_NE(*std::min_element(drawn.begin(), drawn.end()), *std::max_element(drawn.begin(), drawn.end()));
 }
 
 TEST_F(ShotsBattleTest, ExplosionHitsHeroesStrictlyWithinFiftyOfTheLandingXAtAnyHeight) {
@@ -252,6 +296,11 @@ TEST_F(ShotsBattleTest, PauseFreezesShellsAndShotsUntilTheBattleResumes) {
         frame();
     const engine::Point shellAt = shell->position();
     const float turn = knife->rotation();
+    engine::Renderer renderer;  // a picture of both in flight, to look at
+    const std::string dir = std::string(QUARRION_BINARY_DIR) + "/screenshots/";
+    std::filesystem::create_directories(dir);
+    testsupport::drawAndRead(renderer, *engine::SceneRunner::instance().runningScene())
+        .savePng(dir + "shots_in_flight.png");
 
     GameStatePause::instance()->executeTime(battle, kFrame);
     for (int i = 0; i < 120; ++i)

@@ -222,6 +222,19 @@ TEST_F(WavesTest, FactoryLevelOneReleasesItsWavesAndOpensTheMapToEachArea) {
     EXPECT_EQ(battle->getTally().waveSeconds.size(), 2u);
 }
 
+TEST_F(WavesTest, AHeroWalkingIntoTheOpenEdgeStillReleasesTheSegmentsNextGroup) {
+    GameBLL* battle = startWith(levelRecord(2600, "{{0,1},{1,0}}@{{0,1},{1,0}}"), {0});
+    hero(0)->setPositionX(400.0f);
+    ASSERT_TRUE(runUntil([battle] { return !battle->getEnemies().empty(); }, 2.0f));
+    EXPECT_EQ(layer()->getMapMoveWidth(), 1340.0f);
+    killAll();
+    // Held against the edge of the first area (which is where the map ends for now).
+    hero(0)->setPositionX(1340.0f);
+    battle->pressButton(AttackButtonMoveRight);
+    EXPECT_TRUE(runUntil([battle] { return !battle->getEnemies().empty(); }, 3.0f));
+    battle->cancelButton(AttackButtonMoveRight);
+}
+
 TEST_F(WavesTest, SpawnSideFollowsTheEntryMode) {
     GameBLL* battle = startWith(levelRecord(3000, ""), {0});
     hero(0)->setPositionX(640.0f);

@@ -147,6 +147,10 @@ TEST_F(EquipmentInventory, TakingOffAndSellingRecomputeAndKeepTheOthers) {
     EXPECT_EQ(inventory->getEquip(0)->wornOrder, 1);
     EXPECT_EQ(inventory->getEquip(1)->kind, 3);
     EXPECT_EQ(inventory->getEquip(1)->wornOrder, -1);
+
+    // Selling the worn piece takes its bonuses off the hero.
+    ASSERT_TRUE(inventory->deleEquip(0));
+    EXPECT_EQ(hero(0).attackBonus, 0);
 }
 
 TEST_F(EquipmentInventory, UpgradeGrowsBonusesAndPricesWithTheirPrecision) {
@@ -296,6 +300,18 @@ TEST_F(EquipmentInventory, DropAndLotterySelection) {
     ASSERT_EQ(grades.size(), 15u);
     EXPECT_EQ(grades[0]->id, 2);
     EXPECT_EQ(grades[1]->id, 3);
+}
+
+TEST_F(EquipmentInventory, WithoutAUsableSaveFolderTheInventoryLivesInMemory) {
+    std::filesystem::copy_file(databasePath(), factoryPath());
+    ASSERT_TRUE(GameDatabase::useMemoryCopy());
+    EXPECT_TRUE(storeWith({2, 3})->wearEquip(1, 1));
+    EXPECT_EQ(store()->getCount(), 2);
+    EXPECT_EQ(store()->getEquip(1)->wearer, 1);
+    EXPECT_EQ(hero(0).attackBonus, 15);
+    EXPECT_FALSE(std::filesystem::exists(inventoryPath()));
+    GameDatabase::dropMemoryCopy();
+    EXPECT_EQ(store()->getCount(), 0);
 }
 
 TEST_F(EquipmentInventory, StateProviderListsEveryPiece) {
