@@ -6,6 +6,8 @@
 #include "Classes/GameBLL/EquipmentLocalBLL.h"
 #include "Classes/GameBLL/GameBLL.h"
 #include "Classes/GameBLL/Weapon.h"
+#include "Classes/GameObject/DropEquip.h"
+#include "Classes/GameObject/DropGold.h"
 #include "Classes/GameObject/DropObject.h"
 #include "Classes/GameObject/EnemyBase.h"
 #include "Classes/GameObject/HeroBase.h"
@@ -24,6 +26,15 @@ namespace {
 RewardEquipBLL::DropMaker& dropMaker() {
     static RewardEquipBLL::DropMaker maker;
     return maker;
+}
+
+// A coin for -1, else the piece of that weapon index; an installed maker (tests) takes precedence.
+DropObject* makeDrop(int weaponIndex) {
+    if (dropMaker())
+        return dropMaker()(weaponIndex);
+    if (weaponIndex < 0)
+        return DropGold::create();
+    return DropEquip::create(weaponIndex);
 }
 
 }  // namespace
@@ -65,7 +76,7 @@ void RewardEquipBLL::dropOneEquip(EnemyBase* enemy, float roll) {
 }
 
 void RewardEquipBLL::addOneGold(engine::Point position) {
-    DropObject* drop = dropMaker() ? dropMaker()(-1) : nullptr;
+    DropObject* drop = makeDrop(-1);
     if (!drop)
         return;
     throwDrop(drop, position, YvTools::getRandFloat(200.0f, 650.0f), 0.2f);
@@ -77,7 +88,7 @@ void RewardEquipBLL::addOneEquip(engine::Point position, int weaponIndex) {
                         weaponIndex);
         return;
     }
-    DropObject* drop = dropMaker() ? dropMaker()(weaponIndex) : nullptr;
+    DropObject* drop = makeDrop(weaponIndex);
     if (!drop)
         return;
     throwDrop(drop, position, YvTools::getRandFloat(200.0f, 350.0f), 150.0f);

@@ -46,7 +46,7 @@ class RewardEquipBLL : public engine::RefCounted {
 
     [[nodiscard]] const std::vector<DropObject*>& getDrops() const { return drops_; }
 
-    // How drops are made; the default makes nothing until the drop classes are there.
+    // How drops are made; without one (an empty maker), DropGold and DropEquip.
     static void setDropMaker(DropMaker maker);
 
   private:
