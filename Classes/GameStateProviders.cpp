@@ -131,10 +131,10 @@ nlohmann::json GameStateProviders::battle() {
         {"combo", battle->getComboCount()},
         {"battleExp", battle->getBattleExp()},
         {"battleGold", battle->getBattleGold()},
-        {"drops", drops},
-        {"picked", battle->getPickedWeaponIndices()},
         {"battleDiamonds", battle->getBattleDiamonds()},
         {"popup", openPopup(battle)},
+        {"drops", drops},
+        {"picked", battle->getPickedWeaponIndices()},
     };
 }
 

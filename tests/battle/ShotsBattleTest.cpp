@@ -339,6 +339,7 @@ TEST(WeaponStore, HoldsThirtyKindsAndRefusesIndicesOutsideThem) {
     for (int index : {-1, 30, 1000})
         EXPECT_EQ(store->getWeapon(index), nullptr) << index;
     EXPECT_EQ(engine::assertionCount() - asserts, 3);
+    engine::ReleasePool::instance().drain();  // the store's creation reference (no frame runs here)
 }
 
 }  // namespace
