@@ -12,6 +12,7 @@
 #include "Classes/GameBLL/GameState.h"
 #include "Classes/GameBLL/LevelBLL.h"
 #include "Classes/GameBLL/PlayerBLL.h"
+#include "Classes/GameBLL/RewardEquipBLL.h"
 #include "Classes/GameObject/AttackObject.h"
 #include "Classes/GameObject/EnemyBase.h"
 #include "Classes/GameObject/HeroBase.h"
@@ -85,7 +86,7 @@ void GameBLL::destory() {
     old->release();
 }
 
-GameBLL::GameBLL() : fsm_(new StateMachine<GameBLL>(this)) {
+GameBLL::GameBLL() : fsm_(new StateMachine<GameBLL>(this)), rewards_(new RewardEquipBLL()) {
     fsm_->setCurrState(GameStateReadly::instance());
     updateId_ =
         engine::Scheduler::instance().addSystemUpdate(0, [this](float dtSeconds) { update(dtSeconds); });
@@ -98,6 +99,8 @@ GameBLL::~GameBLL() {
     // Whatever ended the battle, the next screen runs at normal speed.
     engine::Scheduler::instance().setTimeScale(1.0f);
     delete fsm_;
+    // Drops still on the ground stay with the battle layer; their call-backs find no store and do nothing.
+    rewards_->release();
     LevelBLL::destory();
     BulletBLL::destroyInstance();
     if (gameLayer_)
@@ -487,8 +490,8 @@ void GameBLL::updateBullets(float dtSeconds) {
     BulletBLL::getInstance()->update(dtSeconds);
 }
 
-void GameBLL::updateRewards(float /*dtSeconds*/) {
-    // Drops are picked up here once the battle has its drop store.
+void GameBLL::updateRewards(float dtSeconds) {
+    rewards_->update(dtSeconds);
 }
 
 void GameBLL::addHero(HeroBase* hero) {
@@ -584,6 +587,11 @@ void GameBLL::enemyWillDie(EnemyBase* enemy) {
     ++tally_.kills;
     LevelBLL* level = LevelBLL::instance();
     if (!level->getIsTryGame()) {
+        // Boss levels roll 100: only kinds above that can drop there, and no coins are thrown.
+        if (level->getIsBossLevel())
+            rewards_->dropOneEquip(enemy, 100.0f);
+        else
+            rewards_->randDrop(enemy);
         const int experience = enemy->getEnemyModel()->experience;
         const std::vector<engine::Retained<HeroBase>> heroes = heroes_;
         for (const auto& hero : heroes) {

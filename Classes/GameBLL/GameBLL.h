@@ -19,6 +19,7 @@ class EnemyBase;
 class GameLayer;
 class GameUILayer;
 class HeroBase;
+class RewardEquipBLL;
 
 // The battle controller: a process-wide singleton from the moment a level is entered until the player
 // leaves it. Builds the battle scene, holds the heroes and the live enemies, drives the battle once per
@@ -85,7 +86,7 @@ class GameBLL : public engine::RefCounted, public IUIControl {
     virtual void updateLevelCollision(float dtSeconds);
     // The bullets: forwards to the bullet store.
     virtual void updateBullets(float dtSeconds);
-    // The drop store; it joins with the battle rewards.
+    // The drop store's pick-up of drops the main hero touches.
     virtual void updateRewards(float dtSeconds);
     virtual void addHero(HeroBase* hero);
     virtual void removeHero(HeroBase* hero);
@@ -125,6 +126,8 @@ class GameBLL : public engine::RefCounted, public IUIControl {
     [[nodiscard]] GameUILayer* getHudLayer() const { return hudLayer_; }
     void setHudLayer(GameUILayer* layer);
     [[nodiscard]] std::vector<int>& getPickedWeaponIndices() { return pickedWeaponIndices_; }
+    // The drop store of this battle: what killed enemies leave on the ground. Never null.
+    [[nodiscard]] RewardEquipBLL* getRewards() const { return rewards_; }
     [[nodiscard]] int getBattleGold() const { return battleGold_; }
     [[nodiscard]] int getBattleExp() const { return battleExp_; }
     [[nodiscard]] int getBattleDiamonds() const { return battleDiamonds_; }
@@ -188,6 +191,7 @@ class GameBLL : public engine::RefCounted, public IUIControl {
     int arrivingEnemies_ = 0;  // released spawns not yet made
     float spawnTimer_ = 0.0f;
     StateMachine<GameBLL>* fsm_ = nullptr;  // owned
+    RewardEquipBLL* rewards_ = nullptr;     // owned (one reference)
     LevelModel levelModel_{};               // this battle's copy of the level record
     int updateId_ = 0;                      // the scheduler's id of the per-frame update
     int shakeCounts_[5] = {};

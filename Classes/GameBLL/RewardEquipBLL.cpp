@@ -34,6 +34,15 @@ RewardEquipBLL::DropMaker& dropMaker() {
     return maker;
 }
 
+// A coin for -1, else the piece of that weapon index; an installed maker (tests) takes precedence.
+DropObject* makeDrop(int weaponIndex) {
+    if (dropMaker())
+        return dropMaker()(weaponIndex);
+    if (weaponIndex < 0)
+        return DropGold::create();
+    return DropEquip::create(weaponIndex);
+}
+
 }  // namespace
 
 RewardEquipBLL::RewardEquipBLL() : self_(std::make_shared<RewardEquipBLL*>(this)) {}
@@ -73,7 +82,7 @@ void RewardEquipBLL::dropOneEquip(EnemyBase* enemy, float roll) {
 }
 
 void RewardEquipBLL::addOneGold(engine::Point position) {
-    DropObject* drop = dropMaker() ? dropMaker()(-1) : nullptr;
+    DropObject* drop = makeDrop(-1);
     if (!drop)
         return;
     throwDrop(drop, position, YvTools::getRandFloat(200.0f, 650.0f), 0.2f);
@@ -85,7 +94,7 @@ void RewardEquipBLL::addOneEquip(engine::Point position, int weaponIndex) {
                         weaponIndex);
         return;
     }
-    DropObject* drop = dropMaker() ? dropMaker()(weaponIndex) : nullptr;
+    DropObject* drop = makeDrop(weaponIndex);
     if (!drop)
         return;
     throwDrop(drop, position, YvTools::getRandFloat(200.0f, 350.0f), 150.0f);

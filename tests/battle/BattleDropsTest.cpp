@@ -2,6 +2,8 @@
 // and a copy of it rises over the hero.
 #include "BattleWorld.h"
 #include "Classes/GameBLL/EquipmentLocalBLL.h"
+#include "Classes/GameBLL/RewardEquipBLL.h"
+#include "Classes/GameBLL/Weapon.h"
 #include "Classes/GameObject/DropEquip.h"
 #include "Classes/GameObject/DropGold.h"
 #include "Classes/GameStateProviders.h"
@@ -39,6 +41,43 @@ TEST_F(BattleDropsTest, AGoldPickUpPaysTenAndListsNoEquipment) {
     EXPECT_EQ(EquipmentLocalBLL::create()->getCount(), before);
     EXPECT_TRUE(battle->getPickedWeaponIndices().empty());
     EXPECT_EQ(equipCopiesOnTheMap(), 0);
+}
+
+TEST_F(BattleDropsTest, KillsDropByTheKindOfLevel) {
+    struct Case {
+        const char* name;
+        bool trial, boss;
+    };
+    const Case cases[] = {{"ordinary", false, false}, {"boss", false, true}, {"trial", true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameBLL* battle = startBattle(0, {0});
+        LevelBLL::instance()->setIsTryGame(c.trial);
+        LevelBLL::instance()->setIsBossLevel(c.boss);
+        EnemyBase* enemy = addEnemy(900.0f);  // far from the hero: nothing is picked up
+        enemy->getEnemyModel()->dropLevel = 1000;
+        std::vector<Weapon*> aboveHundred;
+        EquipmentLocalBLL::getDropEquipment(aboveHundred, 1000, 100.0f);
+        for (int kill = 0; kill < 40; ++kill)
+            battle->enemyWillDie(enemy);
+        int coins = 0, pieces = 0;
+        for (DropObject* drop : battle->getRewards()->getDrops())
+            ++(drop->getType() == DropObject::Gold ? coins : pieces);
+        if (c.trial) {
+            EXPECT_EQ(coins + pieces, 0) << "a trial drops nothing";
+        } else if (c.boss) {
+            EXPECT_EQ(coins, 0) << "no coins on a boss level";
+            EXPECT_EQ(pieces, aboveHundred.empty() ? 0 : 40) << "every roll is 100";
+        } else {
+            // 40 kills at a 30 % coin chance: all without coins has odds of 0.7^40.
+            EXPECT_GE(coins, 3);
+            EXPECT_GT(pieces, 0) << "a drop level of 1000 lets every kind compete for the roll";
+        }
+        // The drops are on the battle layer, where the battle dump finds them.
+        EXPECT_EQ(GameStateProviders::battle()["drops"].size(), static_cast<std::size_t>(coins + pieces));
+        GameBLL::destory();
+        LevelBLL::destory();
+    }
 }
 
 TEST_F(BattleDropsTest, TheBattleDumpListsDropsOnTheGroundButNotThePickUpTip) {
