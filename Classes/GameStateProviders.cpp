@@ -1,5 +1,6 @@
 #include "Classes/GameStateProviders.h"
 
+#include "Classes/GameBLL/DayRewardBLL.h"
 #include "Classes/GameBLL/GameBLL.h"
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameBLL/HeroModelBLL.h"
@@ -7,6 +8,7 @@
 #include "Classes/GameObject/EnemyBase.h"
 #include "Classes/GameObject/HeroBase.h"
 #include "Classes/UI/GameLayer.h"
+#include "YvLib/YvDateHelper.h"
 #include "engine/core/Scheduler.h"
 #include "engine/testing/StateProviders.h"
 
@@ -96,9 +98,19 @@ nlohmann::json GameStateProviders::battle() {
     };
 }
 
+nlohmann::json GameStateProviders::signin() {
+    const DayRewardBLL* calendar = DayRewardBLL::getInstance();
+    return nlohmann::json{
+        {"date", YvDateHelper::getDate()},
+        {"cycleDay", calendar->getLoginDateCount()},
+        {"collectedToday", calendar->getIsDayReceive()},
+    };
+}
+
 void GameStateProviders::registerAll() {
     engine::StateProviders& providers = engine::StateProviders::instance();
     providers.add("purse", &GameStateProviders::purse);
     providers.add("heroes", &GameStateProviders::heroes);
     providers.add("battle", &GameStateProviders::battle);
+    providers.add("signin", &GameStateProviders::signin);
 }

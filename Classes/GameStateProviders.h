@@ -21,6 +21,11 @@ class GameStateProviders {
     // "zoom" (the map's scale), "mapX" (the camera), "mapMoveWidth", "combo", "battleExp", "battleGold"}.
     [[nodiscard]] static nlohmann::json battle();
 
-    // Registers all three with the automation driver's state providers under "purse", "heroes" and "battle".
+    // The daily sign-in on the game's clock: {"date" (today's key, "YYYYMMDD"), "cycleDay" (1..7, the day
+    // today's collection pays), "collectedToday"}.
+    [[nodiscard]] static nlohmann::json signin();
+
+    // Registers all four with the automation driver's state providers under "purse", "heroes", "battle"
+    // and "signin".
     static void registerAll();
 };
