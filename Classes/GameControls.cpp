@@ -41,6 +41,14 @@ std::vector<engine::ActionBinding> defaults() {
          {InputSource::key(SDL_SCANCODE_ESCAPE), InputSource::key(SDL_SCANCODE_P),
           InputSource::button("start")},
          "pause"},
+        {kConfirm,
+         {InputSource::key(SDL_SCANCODE_RETURN), InputSource::key(SDL_SCANCODE_KP_ENTER),
+          InputSource::button("a")},
+         "pop-ups: the main button"},
+        {kBack,
+         {InputSource::key(SDL_SCANCODE_ESCAPE), InputSource::key(SDL_SCANCODE_BACKSPACE),
+          InputSource::button("b")},
+         "pop-ups: the way back"},
     };
 }
 

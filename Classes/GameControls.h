@@ -18,6 +18,10 @@ inline constexpr const char* kSkill3 = "skill_3";
 inline constexpr const char* kSkill4 = "skill_4";
 inline constexpr const char* kSwitchHero = "switch_hero";
 inline constexpr const char* kPause = "pause";
+// On pop-ups: the main button (resume, revive, next, confirm, buy) and the way back (resume, leave, back,
+// cancel).
+inline constexpr const char* kConfirm = "confirm";
+inline constexpr const char* kBack = "back";
 
 [[nodiscard]] std::vector<engine::ActionBinding> defaults();
 

@@ -1,13 +1,18 @@
 #include "Classes/GameStateProviders.h"
 
 #include "Classes/GameBLL/DayRewardBLL.h"
+#include "Classes/GameBLL/EquipmentLocalBLL.h"
 #include "Classes/GameBLL/GameBLL.h"
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameBLL/HeroModelBLL.h"
 #include "Classes/GameBLL/PlayerBLL.h"
+#include "Classes/GameObject/DropObject.h"
 #include "Classes/GameObject/EnemyBase.h"
 #include "Classes/GameObject/HeroBase.h"
 #include "Classes/UI/GameLayer.h"
+#include "Classes/UI/GameUILayer.h"
+#include "Classes/UI/PopBase.h"
+#include "Classes/UI/WinLayer.h"
 #include "YvLib/YvDateHelper.h"
 #include "engine/core/Scheduler.h"
 #include "engine/testing/StateProviders.h"
@@ -45,6 +50,26 @@ nlohmann::json GameStateProviders::heroes() {
     return list;
 }
 
+namespace {
+
+// The name of the front-most pop-up on the battle HUD ("pause", "defeat", "win", "trial-end", ...), or
+// "none".
+std::string openPopup(GameBLL* battle) {
+    const engine::Node* hud = battle->getHudLayer();
+    if (!hud)
+        return "none";
+    std::string name = "none";
+    for (const engine::Node* child : hud->children()) {
+        if (const auto* pop = dynamic_cast<const PopBase*>(child))
+            name = pop->popName();
+        else if (dynamic_cast<const WinLayer*>(child))
+            name = "win";
+    }
+    return name;
+}
+
+}  // namespace
+
 nlohmann::json GameStateProviders::battle() {
     GameBLL* battle = GameBLL::existing();
     if (!battle)
@@ -81,6 +106,19 @@ nlohmann::json GameStateProviders::battle() {
         });
     const GameLayer* layer = battle->getGameLayer();
     const engine::Node* map = layer ? layer->getMapLayer() : nullptr;
+    nlohmann::json drops = nlohmann::json::array();
+    if (map)
+        for (engine::Node* child : map->children()) {
+            auto* drop = dynamic_cast<DropObject*>(child);
+            if (!drop || drop->tag() == GameLayer::kEquipTipTag)
+                continue;
+            drops.push_back({
+                {"type", drop->getType()},
+                {"weaponIndex", drop->getWeaponIndex()},
+                {"x", drop->position().x},
+                {"y", drop->position().y},
+            });
+        }
     return {
         {"state", battle->stateName()},
         {"level", battle->getLevelModel().id},
@@ -95,6 +133,10 @@ nlohmann::json GameStateProviders::battle() {
         {"combo", battle->getComboCount()},
         {"battleExp", battle->getBattleExp()},
         {"battleGold", battle->getBattleGold()},
+        {"battleDiamonds", battle->getBattleDiamonds()},
+        {"popup", openPopup(battle)},
+        {"drops", drops},
+        {"picked", battle->getPickedWeaponIndices()},
     };
 }
 
@@ -107,10 +149,28 @@ nlohmann::json GameStateProviders::signin() {
     };
 }
 
+nlohmann::json GameStateProviders::inventory() {
+    nlohmann::json pieces = nlohmann::json::array();
+    EquipmentLocalBLL* store = EquipmentLocalBLL::create();
+    if (!store)
+        return pieces;
+    for (int i = 0; i < store->getCount(); ++i) {
+        const EquipmentLocalModel& piece = *store->getEquip(i);
+        pieces.push_back({{"index", i},
+                          {"kind", piece.kind},
+                          {"name", EquipmentLocalBLL::nameOf(piece)},
+                          {"level", piece.level},
+                          {"wearer", piece.wearer},
+                          {"wornOrder", piece.wornOrder}});
+    }
+    return pieces;
+}
+
 void GameStateProviders::registerAll() {
     engine::StateProviders& providers = engine::StateProviders::instance();
     providers.add("purse", &GameStateProviders::purse);
     providers.add("heroes", &GameStateProviders::heroes);
     providers.add("battle", &GameStateProviders::battle);
+    providers.add("inventory", &GameStateProviders::inventory);
     providers.add("signin", &GameStateProviders::signin);
 }

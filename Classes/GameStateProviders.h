@@ -21,11 +21,16 @@ class GameStateProviders {
     // "zoom" (the map's scale), "mapX" (the camera), "mapMoveWidth", "combo", "battleExp", "battleGold"}.
     [[nodiscard]] static nlohmann::json battle();
 
+    // [{"index", "kind" (equipment id), "name", "level", "wearer" (hero id, 0 for the backpack),
+    // "wornOrder"},
+    // ...] for every piece of the equipment inventory, in inventory order.
+    [[nodiscard]] static nlohmann::json inventory();
+
     // The daily sign-in on the game's clock: {"date" (today's key, "YYYYMMDD"), "cycleDay" (1..7, the day
     // today's collection pays), "collectedToday"}.
     [[nodiscard]] static nlohmann::json signin();
 
-    // Registers all four with the automation driver's state providers under "purse", "heroes", "battle"
-    // and "signin".
+    // Registers them with the automation driver's state providers under "purse", "heroes", "battle",
+    // "inventory" and "signin".
     static void registerAll();
 };

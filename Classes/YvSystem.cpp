@@ -5,8 +5,11 @@
 #include <vector>
 
 #include "Classes/GameBLL/GameBLL.h"
+#include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameBLL/LevelBLL.h"
 #include "Classes/GameBLL/LevelModel.h"
+#include "Classes/GameBLL/LevelModelBLL.h"
+#include "Classes/UI/PurseScene.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/scene/Scene.h"
@@ -24,16 +27,33 @@ engine::Scene* notBuiltYet(YvEvent event, const char* what) {
     return nullptr;
 }
 
+// Until the loading scene exists the battle is built at once, the way the arena builds it: the level
+// record the level logic selected, its heroes, started.
 engine::Scene* makeLoadingScene(void* /*arg*/) {
-    return notBuiltYet(EventLoading, "loading scene");
+    LevelModelBLL* levels = LevelModelBLL::create(GameDatabase::path());
+    if (!levels || !levels->isLoaded()) {
+        ENGINE_LOG_WARN("YvSystem", "event %d: the game database cannot be read; the running scene stays",
+                        EventLoading);
+        return nullptr;
+    }
+    const int index = LevelBLL::instance()->getPlayerSelecLevelID();
+    const LevelModel* level =
+        index >= 0 && index < static_cast<int>(kLevelSection.count) ? levels->getLevel(index) : nullptr;
+    if (!level) {
+        ENGINE_LOG_WARN("YvSystem", "event %d: no level record %d; the running scene stays", EventLoading,
+                        index);
+        return nullptr;
+    }
+    return GameBLL::instance()->createGame(level);
 }
 
 engine::Scene* makeChooseHeroScene() {
     return notBuiltYet(EventChooseHero, "hero-choice scene");
 }
 
+// Until the main map exists the first screen (the purse) stands in for it.
 engine::Scene* makeMainMapScene() {
-    return notBuiltYet(EventMainMap, "main map");
+    return PurseScene::create();
 }
 
 engine::Scene* makeMainMenuScene() {
@@ -66,6 +86,14 @@ void show(engine::Scene* scene) {
         runner.runWithScene(scene);
 }
 
+// A battle scene just built by the stand-in of the loading scene starts at once.
+void showBattle(engine::Scene* scene) {
+    show(scene);
+    if (scene)
+        if (GameBLL* battle = GameBLL::existing())
+            battle->gameStart();
+}
+
 void restart(void* arg) {
     LevelBLL* before = LevelBLL::instance();
     const int levelId = before->getPlayerSelecLevelID();
@@ -80,7 +108,7 @@ void restart(void* arg) {
     after->getHeroList() = std::move(heroes);
     after->setIsTryGame(tryGame);
     after->setIsBossLevel(bossLevel);
-    show(makeLoadingScene(arg));
+    showBattle(makeLoadingScene(arg));
 }
 
 }  // namespace
@@ -103,7 +131,7 @@ void YvSystem::sendEvent(YvEvent event, void* arg) {
     switch (event) {
         case EventLoading:
             tearDownBattle();
-            show(makeLoadingScene(arg));
+            showBattle(makeLoadingScene(arg));
             break;
         case EventChooseHero:
             show(makeChooseHeroScene());

@@ -55,7 +55,12 @@ void BulletBLL::addBullet(BulletObject* bullet) {
         ENGINE_LOG_WARN("bullet", "BulletBLL::addBullet: the projectile is already flying");
         return;
     }
-    bullet->setCallback([this](engine::RefCounted* object) { addWaitRemove(object); });
+    // The manager of the moment: a flight that ends on its own action after the battle let the manager go
+    // finds none and is left to the battle layer.
+    bullet->setCallback([](engine::RefCounted* object) {
+        if (instance)
+            instance->addWaitRemove(object);
+    });
     bullets_.emplace_back(bullet);
     if (GameLayer* layer = GameBLL::instance()->getGameLayer())
         layer->addGameObject(bullet);

@@ -109,6 +109,8 @@ bool EquipmentLocalBLL::resetEquipMem() {
 
     bool ok = true;
     std::string bytes;
+    if (!GameDatabase::isInMemory())
+        memoryFile().clear();  // the in-memory inventory lasts as long as the in-memory database
     if (GameDatabase::isInMemory()) {
         bytes = memoryFile();
     } else if (std::FILE* file = std::fopen(path_.c_str(), "rb")) {
@@ -240,12 +242,17 @@ bool EquipmentLocalBLL::addEquip(int equipmentId) {
 bool EquipmentLocalBLL::deleEquip(int index) {
     if (!validIndex(index, "iWeaponIndex < localEquipMaxNum"))
         return false;
+    const int wearer = localEquipData[index].isWorn() ? localEquipData[index].wearer : 0;
     std::memmove(static_cast<void*>(localEquipData + index), localEquipData + index + 1,
                  kRecordSize * static_cast<std::size_t>(count_ - index - 1));
     --count_;
     std::memset(static_cast<void*>(localEquipData + count_), 0, kRecordSize);
     reorderBackpack();
-    return saveLocalData();
+    bool ok = saveLocalData();
+    // A worn piece that is sold takes its bonuses with it.
+    if (wearer >= 1 && wearer <= HeroModelBLL::getModelSize())
+        ok = updateHeroAttribute(wearer - 1) && ok;
+    return ok;
 }
 
 bool EquipmentLocalBLL::wearEquip(int index, int heroId) {

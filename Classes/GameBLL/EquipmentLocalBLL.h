@@ -15,8 +15,8 @@ struct Weapon;
 // writes the whole inventory atomically and reloads it, so the array always has room for ten more pieces.
 //
 // Every index operation takes an inventory index 0 <= i < getCount(); anything else is reported and
-// changes nothing. Operations that change the inventory return whether the change was saved: on a failed
-// save the old file stays and the reload shows its contents.
+// changes nothing. Operations that change the inventory return whether the change was saved (with the
+// hero bonuses it recomputes): on a failed save the old file stays and the reload shows its contents.
 class EquipmentLocalBLL : public EquipmentBLL {
   public:
     static constexpr const char* kFileName = "EquipmentLocal.apm";
@@ -36,7 +36,8 @@ class EquipmentLocalBLL : public EquipmentBLL {
 
     // Appends a new piece of equipment id 1..30 (level 1, worn by nobody), renumbers and saves.
     bool addEquip(int equipmentId);
-    // Removes the piece at `index`; later pieces move down by one. Renumbers and saves.
+    // Removes the piece at `index`; later pieces move down by one. Renumbers and saves; a worn piece's
+    // wearer has the bonuses recomputed without it.
     bool deleEquip(int index);
     // Puts the piece on hero id 1..5, taking off that hero's piece of the same slot; renumbers, saves and
     // recomputes the bonuses of that hero and of the hero who wore the piece before, if another.

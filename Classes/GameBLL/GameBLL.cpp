@@ -16,6 +16,11 @@
 #include "Classes/GameObject/HeroBase.h"
 #include "Classes/UI/GameLayer.h"
 #include "Classes/UI/GameUILayer.h"
+#include "Classes/UI/PauseLayer.h"
+#include "Classes/UI/PopFinishBuyHeroLayer.h"
+#include "Classes/UI/PopOverLayer.h"
+#include "Classes/UI/WinLayer.h"
+#include "Classes/YvSystem.h"
 #include "YvLib/YvOBB.h"
 #include "YvLib/YvTools.h"
 #include "engine/actions/Callback.h"
@@ -43,6 +48,8 @@ constexpr int kZoomTag = 7789;
 // Local z-order of heroes and of the HUD above the battle layer.
 constexpr int kHeroZOrder = 10000000;
 constexpr int kHudZOrder = 1;
+// Local z-order of the pop-ups on the HUD.
+constexpr int kPopZOrder = 10000000;
 
 // A step of a deferred sequence that runs `step` on the controller if it still exists; after teardown a
 // stray call does nothing and never creates a new controller.
@@ -219,7 +226,16 @@ void GameBLL::gameStart() {
 }
 
 void GameBLL::gamePause() {
-    ENGINE_LOG_INFO("battle", "GameBLL::gamePause: the pause pop-up is not part of this build yet");
+    if (!hudLayer_)
+        return;
+    // One pause pop-up at a time, and only over a running battle.
+    if (fsm_->getCurrState() != GameStateRun::instance()) {
+        ENGINE_LOG_INFO("battle", "GameBLL::gamePause: the battle is not running (%s); no pause",
+                        stateName());
+        return;
+    }
+    if (PauseLayer* pause = PauseLayer::create())
+        hudLayer_->addChild(pause, kPopZOrder);
 }
 
 void GameBLL::gameWin() {
@@ -230,7 +246,12 @@ void GameBLL::gameWin() {
     victoryPaid_ = true;
     LevelBLL* level = LevelBLL::instance();
     if (level->getIsTryGame()) {
-        ENGINE_LOG_INFO("battle", "GameBLL::gameWin: trial won; the purchase pop-up joins later");
+        const int index = mainHero_ ? mainHero_->getHeroModel()->id - 1 : -1;
+        PopFinishBuyHeroLayer* offer = PopFinishBuyHeroLayer::create();
+        if (offer && hudLayer_) {
+            offer->setHeroIndex(index);
+            hudLayer_->addChild(offer, kPopZOrder);
+        }
         return;
     }
     const int id = levelModel_.id;
@@ -250,12 +271,40 @@ void GameBLL::gameWin() {
     }
     ENGINE_LOG_INFO("battle", "GameBLL::gameWin: level %d paid %d experience per hero, %d gold, %d diamond",
                     id, experience, gold, battleDiamonds_);
+    if (hudLayer_) {
+        if (WinLayer* win = WinLayer::create())
+            hudLayer_->addChild(win, kPopZOrder);
+    }
 }
 
 void GameBLL::gameOver() {
     defeated_ = true;
     fsm_->changeState(GameStateReadly::instance());
-    ENGINE_LOG_INFO("battle", "GameBLL::gameOver: the battle is lost; the defeat pop-up joins later");
+    PopOverLayer* defeat = hudLayer_ ? PopOverLayer::create() : nullptr;
+    if (!defeat)
+        return;
+    defeat->callback = [](PopOverLayer* pop) {
+        switch (pop->getTypeID()) {
+            case PopOverLayer::kRestart:
+                YvSystem::getInstance()->sendEvent(EventRestart);
+                break;
+            case PopOverLayer::kLeave:
+                GameBLL::destory();
+                YvSystem::getInstance()->sendEvent(EventMainMap);
+                break;
+            case PopOverLayer::kRevive:
+                if (GameBLL* battle = GameBLL::existing()) {
+                    battle->heroRelive();
+                    battle->getFSM()->changeState(GameStateRun::instance());
+                    battle->animateScale({0.0f, 0.0f}, 1.0f, 0.01f);
+                }
+                pop->removeFromParent(true);
+                break;
+            default:
+                break;
+        }
+    };
+    hudLayer_->addChild(defeat, kPopZOrder);
 }
 
 void GameBLL::heroRelive() {
@@ -363,7 +412,12 @@ void GameBLL::updateLevelCollision(float dtSeconds) {
         return;
     spawnTimer_ = 0.0f;
     std::vector<engine::Retained<EnemyGroup>> released;
-    level->getEnemyRect(mainHeroPosition(this), released);
+    // Where the battle holds the hero: one walking into the open edge steps past it within the frame and is
+    // put back after it, and must still count as standing at the edge (inside the area that ends there).
+    engine::Point at = mainHeroPosition(this);
+    if (gameLayer_)
+        at.x = std::clamp(at.x, 0.0f, gameLayer_->getOpenWidth());
+    level->getEnemyRect(at, released);
     std::vector<engine::TimedAction*> steps;
     for (const auto& entry : released) {
         // Counted from the release on, so the wave is alive while its entries wait for their turn.

@@ -4,11 +4,20 @@
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameBLL/HeroModelBLL.h"
 #include "Classes/GameObject/EnemyBase.h"
+#include "Classes/GameObject/EnemyBoss.h"
+#include "Classes/GameObject/EnemyBow.h"
+#include "Classes/GameObject/EnemyCannon.h"
 #include "Classes/GameObject/HeroAssassin.h"
 #include "Classes/GameObject/HeroBow.h"
 #include "Classes/GameObject/HeroKnight.h"
 #include "Classes/GameObject/HeroMan.h"
 #include "engine/base/Log.h"
+
+namespace {
+
+constexpr int kCannonIndex = 11;  // the one shooting kind that lobs shells
+
+}  // namespace
 
 EnemyBase* GameObjectFactory::getEnemy(int id, int level) {
     if (id < 0 || id >= kEnemyKinds) {
@@ -25,8 +34,19 @@ EnemyBase* GameObjectFactory::getEnemy(int id, int level) {
     if (!record)
         return nullptr;
     record->level = level;
-    // The archer, cannon and boss kinds play as the plain enemy until their own classes join the battle.
-    EnemyBase* enemy = EnemyBase::create();
+    EnemyBase* enemy = nullptr;
+    switch (record->kind) {
+        case 1:  // shoots: the cannon lobs shells, the others shoot straight
+            enemy = id == kCannonIndex ? static_cast<EnemyBase*>(EnemyCannon::create())
+                                       : static_cast<EnemyBase*>(EnemyBow::create());
+            break;
+        case 2:
+            enemy = EnemyBoss::create();
+            break;
+        default:
+            enemy = EnemyBase::create();
+            break;
+    }
     if (!enemy)
         return nullptr;
     enemy->setRecordIndex(id);

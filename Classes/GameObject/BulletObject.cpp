@@ -44,7 +44,8 @@ void BulletObject::update(float dtSeconds) {
         return;
     elapsed_ += dtSeconds;
     // A flight of no length (target = start, or no speed) ends at its target on its first update.
-    const float t = flightTime_ > 0.0f ? elapsed_ / flightTime_ : 1.0f;
+    // The last step ends on the target, not past it.
+    const float t = flightTime_ > 0.0f ? std::min(elapsed_ / flightTime_, 1.0f) : 1.0f;
     origin_ += position() - lastPosition_;
     const engine::Point next = origin_ + travel_ * t;
     setPosition(next);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "Classes/GameBLL/BulletBLL.h"
 #include "Classes/GameBLL/GameBLL.h"
 #include "Classes/GameBLL/SkillBLL.h"
 #include "Classes/GameObject/AttackObject.h"
@@ -16,13 +17,6 @@
 #include "engine/base/Factory.h"
 #include "engine/base/Log.h"
 #include "engine/scene/Sprite.h"
-
-#if __has_include("Classes/GameBLL/BulletBLL.h")
-#include "Classes/GameBLL/BulletBLL.h"
-#define QUARRION_HAS_BULLETBLL 1
-#else
-#include "Classes/UI/GameLayer.h"
-#endif
 
 namespace {
 
@@ -57,15 +51,6 @@ BulletObject* makeArrow(HeroBow& archer, const char* frame, float repelPower, in
     arrow->setAttack(attack);
     arrow->setPenetrateAttack(piercing);
     return arrow;
-}
-
-void handOver(BulletObject* arrow) {
-#ifdef QUARRION_HAS_BULLETBLL
-    BulletBLL::getInstance()->addBullet(arrow);
-#else
-    if (GameLayer* layer = GameBLL::instance()->getGameLayer())
-        layer->addGameObject(arrow);
-#endif
 }
 
 }  // namespace
@@ -151,7 +136,7 @@ void HeroBow::fireChainArrow() {
     const float sign = getFacing() ? 1.0f : -1.0f;
     arrow->setPosition(at + arrowOffset_);
     arrow->setTargetPos(at + engine::Point{sign * width, arrowOffset_.y}, kArrowSpeed);
-    handOver(arrow);
+    BulletBLL::getInstance()->addBullet(arrow);
 }
 
 void HeroBow::fireLob() {
@@ -171,7 +156,7 @@ void HeroBow::fireLob() {
     arrow->setPosition(start);
     arrow->setRotation(right ? 21.24f : -21.24f);
     arrow->setIsDone(true);  // the action flies it; the bullet manager only tests its hits
-    handOver(arrow);
+    BulletBLL::getInstance()->addBullet(arrow);
     // The callback runs on the arrow itself (it is the action's target), never on the archer.
     auto* flight = engine::Sequence::create({engine::BezierMove::createTo(0.5f, control1, control2, end),
                                              engine::Callback::createWithNode([](engine::Node* node) {
@@ -198,7 +183,7 @@ void HeroBow::fireFan() {
         arrow->setRotation(right ? angle : angle - 180.0f);
         arrow->setPosition(start);
         arrow->setTargetPos(target, kFanSpeed);
-        handOver(arrow);
+        BulletBLL::getInstance()->addBullet(arrow);
     }
 }
 

@@ -1,16 +1,10 @@
 #include "Classes/GameObject/HeroClassRules.h"
 
+#include "Classes/GameBLL/SoundBLL.h"
 #include "Classes/GameObject/AttackObject.h"
 #include "Classes/GameObject/HeroBase.h"
 #include "engine/armature/Armature.h"
 #include "engine/base/Log.h"
-
-#if __has_include("Classes/GameBLL/SoundBLL.h")
-#include "Classes/GameBLL/SoundBLL.h"
-#define QUARRION_HAS_SOUNDBLL 1
-#else
-#include "engine/audio/AudioPlayer.h"
-#endif
 
 namespace HeroClassRules {
 
@@ -153,11 +147,7 @@ void playSound(const HeroBase& hero, const std::string& name, const Sounds& soun
 }
 
 void playEffect(const char* path) {
-#ifdef QUARRION_HAS_SOUNDBLL
     SoundBLL::getInstance()->playEffect(path);
-#else
-    engine::AudioPlayer::instance().playEffect(path);
-#endif
 }
 
 }  // namespace HeroClassRules

@@ -20,6 +20,7 @@
 #include "engine/ui/Timeline.h"
 
 #include "Classes/GameBLL/GameBLL.h"
+#include "Classes/GameObject/DropEquip.h"
 #include "Classes/GameObject/HeroBase.h"
 #include "YvLib/YvShakeAction.h"
 #include "engine/actions/Move.h"
@@ -81,8 +82,11 @@ void GameLayer::scroolViewScree() {
         return;
     const float screenX = hero->position().x + mapLayer_->position().x;
     const engine::Point velocity = hero->getVelocity();
-    if ((screenX > 550.0f && velocity.x > 0.0f) || (screenX < 450.0f && velocity.x < 0.0f))
-        setMapPostion({-velocity.x, 0.0f});
+    constexpr float kCatchUp = 0.1f;  // share of the distance past the band made up per update
+    if (screenX > 550.0f && velocity.x > 0.0f)
+        setMapPostion({-std::max(velocity.x, (screenX - 550.0f) * kCatchUp), 0.0f});
+    else if (screenX < 450.0f && velocity.x < 0.0f)
+        setMapPostion({std::max(-velocity.x, (450.0f - screenX) * kCatchUp), 0.0f});
 }
 
 void GameLayer::setViewScreeCenter(engine::Point mapPoint) {
@@ -100,8 +104,10 @@ void GameLayer::setViewScreeCenter(engine::Point mapPoint) {
 void GameLayer::setMapPostion(engine::Point offset) {
     if (!mapLayer_)
         return;
-    const engine::Point next = mapLayer_->position() + offset;
-    if (next.x <= 0.0f && next.x >= screenSize_.width - getOpenWidth())
+    engine::Point next = mapLayer_->position() + offset;
+    const float leftmost = std::min(0.0f, screenSize_.width - getOpenWidth());
+    next.x = std::clamp(next.x, leftmost, 0.0f);
+    if (next != mapLayer_->position())
         mapLayer_->setPosition(next);
 }
 
@@ -189,5 +195,21 @@ void GameLayer::addCoinTips(engine::Point position, int spread, int amount, int 
     }));
 }
 
-// A picked-up equipment drop is shown once drops can copy themselves.
-void GameLayer::addEquiptips(engine::Point /*position*/, DropObject* /*drop*/) {}
+void GameLayer::addEquiptips(engine::Point position, DropObject* drop) {
+    auto* equip = dynamic_cast<DropEquip*>(drop);
+    if (!mapLayer_ || !equip)
+        return;
+    // A copy rises over the hero's head: the drop itself leaves the ground at once.
+    DropEquip* copy = equip->clone();
+    if (!copy)
+        return;
+    copy->setPosition(position.x, position.y + 230.0f);
+    copy->setTag(kEquipTipTag);
+    mapLayer_->addChild(copy);
+    copy->runAction(engine::Sequence::create({
+        engine::Move::createBy(0.15f, {0.0f, 40.0f}),
+        engine::Delay::create(0.25f),
+        engine::Parallel::create({engine::Fade::createOut(0.25f), engine::Scale::createBy(0.25f, 0.1f)}),
+        engine::RemoveSelf::create(),
+    }));
+}

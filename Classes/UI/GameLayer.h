@@ -19,6 +19,8 @@ class GameLayer : public engine::Layer {
 
     static constexpr int kNumberZOrder = 10000100;
     static constexpr int kNumberLabelTag = 22;
+    // Tag of the rising copy addEquiptips shows (a picture, not a drop on the ground).
+    static constexpr int kEquipTipTag = 23;
 
     [[nodiscard]] virtual float getMapMoveWidth() const { return mapMoveWidth_; }
     virtual void setMapMoveWidth(float width) { mapMoveWidth_ = width; }
@@ -27,11 +29,15 @@ class GameLayer : public engine::Layer {
     // Onto the map layer with z-order = the node's own z-order + 10.
     virtual void addGameObject(engine::Node* object);
     virtual void removeGameObject(engine::Node* object);
-    // Per-frame camera follow of the main hero inside the screen band 450..550.
+    // Per-frame camera follow of the main hero inside the screen band 450..550: outside it, walking away
+    // from the band, the map moves against the hero by the hero's per-update velocity, or by a tenth of the
+    // distance past the band when that is more (a hero left far past the band, say at the screen's edge when
+    // the map opens wider, is caught up in a few frames instead of staying off-centre for good).
     virtual void scroolViewScree();
     // Glides the view in 0.2 s so that `mapPoint` is at the screen's centre (within the open map).
     virtual void setViewScreeCenter(engine::Point mapPoint);
-    // Moves the map by `offset` when the result keeps the open map on the screen.
+    // Moves the map by `offset`, as far as the open map stays on the screen (never showing left of map x 0
+    // or right of the open width).
     virtual void setMapPostion(engine::Point offset);
     [[nodiscard]] virtual engine::Rect getMapRect() const;
     // Shakes this layer (not the map) unless a shake is already running: shakes never stack.

@@ -1,7 +1,10 @@
 #include "Classes/UI/GameUILayer.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <new>
+#include <set>
 #include <string>
 
 #include "Classes/GameBLL/GameBLL.h"
@@ -68,6 +71,14 @@ void setBar(engine::LoadingBar* bar, float percent, bool animate) {
     bar->stopAllActions();
     if (YvLoadingBarFromTo* ease = YvLoadingBarFromTo::create(0.1f, bar->percent(), percent))
         bar->runAction(ease);
+}
+
+// value / maximum as a bar percentage: 0 for a maximum of 0 or less, and never outside 0..100.
+float barPercent(int value, int maximum) {
+    if (maximum <= 0)
+        return 0.0f;
+    const float percent = static_cast<float>(value) / static_cast<float>(maximum) * 100.0f;
+    return std::clamp(percent, 0.0f, 100.0f);
 }
 
 IUIControl* buttons() {
@@ -169,15 +180,20 @@ void GameUILayer::listenForControls() {
     engine::ActionListener* actions = engine::ActionListener::create();
     if (!actions)
         return;
-    actions->onActionDown = [this](const std::string& name) {
+    // A release counts only after a press the HUD heard: a pop-up in front takes the presses, and the
+    // release of the key that closed it (Escape is pause and back) must not press a button down here.
+    auto held = std::make_shared<std::set<std::string>>();
+    actions->onActionDown = [this, held](const std::string& name) {
         const auto action = BattleControls::forAction(name);
-        if (action)
+        if (action) {
+            held->insert(name);
             controlAction(*action, true);
+        }
         return action.has_value();
     };
-    actions->onActionUp = [this](const std::string& name) {
+    actions->onActionUp = [this, held](const std::string& name) {
         const auto action = BattleControls::forAction(name);
-        if (action)
+        if (action && held->erase(name) != 0)
             controlAction(*action, false);
         return action.has_value();
     };
@@ -315,16 +331,10 @@ void GameUILayer::updateHeroState(HeroBase* hero, bool animate) {
     setText(level_, record->level);
     setText(currHp_, record->health > 0 ? record->health : 0);
     setText(maxHp_, record->maxHealth);
-    const float hp = record->maxHealth > 0
-                         ? static_cast<float>(record->health) / static_cast<float>(record->maxHealth) * 100.0f
-                         : 0.0f;
-    setBar(healthBar_, hp < 0.0f ? 0.0f : hp, animate);
+    setBar(healthBar_, barPercent(record->health, record->maxHealth), animate);
     setText(currExp_, record->experience);
     setText(maxExp_, record->experienceNeeded);
-    const float exp = record->experienceNeeded > 0 ? static_cast<float>(record->experience) /
-                                                         static_cast<float>(record->experienceNeeded) * 100.0f
-                                                   : 0.0f;
-    setBar(expBar_, exp, animate);
+    setBar(expBar_, barPercent(record->experience, record->experienceNeeded), animate);
 }
 
 void GameUILayer::updateHeroImg(HeroBase* hero) {
@@ -384,6 +394,11 @@ void GameUILayer::setButtonProgressTimer(engine::Button* button, float seconds, 
     const SkillModel* skill = hero ? hero->getSkill(button->tag()) : nullptr;
     if (seconds <= 0.0f)
         seconds = skill ? skill->cooldown : 0.0f;
+    if (!(seconds > 0.0f)) {
+        // A skill without a cool-down is usable again at once: no dial.
+        setSkillButtonTouchEnabled(button);
+        return;
+    }
     engine::Sprite* icon = skill && skill->icon[0] != '\0' ? engine::Sprite::create(skill->icon) : nullptr;
     engine::ProgressNode* dial =
         icon ? engine::ProgressNode::create(icon, engine::ProgressNode::Type::Radial) : nullptr;

@@ -37,14 +37,15 @@ class GameUILayer : public engine::Layer {
 
     static GameUILayer* create();
 
-    // Level, health and experience of `hero`; `animate` eases the bars over 0.1 s.
+    // Level, health and experience of `hero`; `animate` eases the bars over 0.1 s. Bars stay within
+    // 0..100 % and show 0 % for a maximum of 0; health below 0 reads "0".
     virtual void updateHeroState(HeroBase* hero, bool animate);
     // Portrait, attack button and skill icons of `hero`.
     virtual void updateHeroImg(HeroBase* hero);
     // Shows "*count" and restarts the combo timeline; when it runs out the count is reset and hidden.
     virtual void setBatterTips(int count);
     // Greys `button` out under a radial dial filling from `startPercent` to 100 over `seconds` (0: the
-    // skill's whole cooldown), then makes it usable again.
+    // skill's whole cooldown), then makes it usable again. A cooldown of 0 leaves the button usable.
     void setButtonProgressTimer(engine::Button* button, float seconds, float startPercent);
     void setSkillButtonTouchEnabled(engine::Button* button);
     // Shows the hero-switch button only while the battle has two heroes.
@@ -69,6 +70,8 @@ class GameUILayer : public engine::Layer {
                                                                             : nullptr;
     }
     [[nodiscard]] engine::Node* layoutRoot() const { return root_; }
+    [[nodiscard]] engine::Node* comboNode() const { return comboNode_; }
+    [[nodiscard]] engine::Node* comboLabel() const { return comboLabel_; }
 
   protected:
     GameUILayer() = default;

@@ -49,4 +49,51 @@ TEST(ArenaArguments, LevelAndHeroesAreTakenOutAndBadValuesAreRefused) {
     }
 }
 
+TEST(ArenaArguments, BossHeroLevelAutoplayAndLimit) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string error;  // a part of the message, "" for none
+        ArenaApplication::Settings expected;
+    };
+    const auto settings = [](int level, bool boss, int heroLevel, bool autoplay, float limit) {
+        ArenaApplication::Settings s;
+        s.level = level;
+        s.boss = boss;
+        s.heroLevel = heroLevel;
+        s.autoplay = autoplay;
+        s.limitSeconds = limit;
+        return s;
+    };
+    const Case cases[] = {
+        {{"--arena", "5", "--boss"}, "", settings(5, true, 0, false, 0)},
+        {{"--autoplay", "--arena", "12", "--hero-level", "20", "--limit", "90"},
+         "",
+         settings(12, false, 20, true, 90)},
+        {{"--arena", "6", "--boss"}, "1 to 5", {}},
+        {{"--arena", "1", "--hero-level", "0"}, "1 to 99", {}},
+        {{"--arena", "1", "--hero-level", "100"}, "1 to 99", {}},
+        {{"--arena", "1", "--limit", "0"}, "1 to 999", {}},
+        {{"--arena", "1", "--limit", "-5"}, "1 to 999", {}},
+        {{"--boss"}, "need --arena", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments[0] + " " + c.arguments.back());
+        std::vector<std::string> arguments = c.arguments;
+        std::string error;
+        const auto taken = ArenaApplication::takeArguments(arguments, error);
+        if (!c.error.empty()) {
+            EXPECT_FALSE(taken.has_value());
+            EXPECT_NE(error.find(c.error), std::string::npos) << error;
+            continue;
+        }
+        ASSERT_TRUE(taken.has_value()) << error;
+        EXPECT_TRUE(arguments.empty());
+        EXPECT_EQ(taken->level, c.expected.level);
+        EXPECT_EQ(taken->boss, c.expected.boss);
+        EXPECT_EQ(taken->heroLevel, c.expected.heroLevel);
+        EXPECT_EQ(taken->autoplay, c.expected.autoplay);
+        EXPECT_EQ(taken->limitSeconds, c.expected.limitSeconds);
+    }
+}
+
 }  // namespace

@@ -1,4 +1,5 @@
-// The arena end to end: the real `quarrion --arena` plays tests/battle/arena-walk.script headless.
+// The arena end to end: the real `quarrion --arena` plays its scripts headless, and the autopilot decides
+// battles with one result line.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,6 +8,7 @@
 #include <sstream>
 #include <string>
 
+#include <nlohmann/json.hpp>
 
 #include "engine/render/Image.h"
 #include "support/ReadFile.h"
@@ -17,25 +19,25 @@ namespace {
 struct ArenaRun {
     int status;
     std::string errors;
+    std::string output;
 };
 
-// Runs the game with `arguments`; its stderr goes to a file in `folder`.
+// Runs the game with `arguments`; its stderr and stdout go to files in `folder`.
 ArenaRun runArena(const std::string& folder, const std::string& arguments) {
     const std::string err = folder + "/stderr.txt";
+    const std::string out = folder + "/stdout.txt";
     const std::string command = std::string(QUARRION_BINARY_DIR) + "/quarrion --headless --seed 1 " +
-                                arguments + " 2>" + err + " >/dev/null";
+                                arguments + " 2>" + err + " >" + out;
     const int status = std::system(command.c_str());
-    std::ifstream in(err);
-    std::stringstream text;
-    text << in.rdbuf();
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, text.str()};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::readTextFile(err),
+            testsupport::readTextFile(out)};
 }
 
-// The script with its dumps and screenshot moved from /tmp/quarrion-arena-* into a folder of this run, so
-// other checkouts running it at the same time never touch this run's files.
-std::string scriptOfThisRun(const std::string& prefix) {
+// The script `name` (of tests/battle) with its dumps and screenshot moved from /tmp/quarrion-arena-* into a
+// folder of this run, so other checkouts running it at the same time never touch this run's files.
+std::string scriptOfThisRun(const std::string& prefix, const std::string& name = "arena-walk.script") {
     const std::string source =
-        testsupport::readTextFile(std::string(QUARRION_TEST_DATA_DIR) + "/../battle/arena-walk.script");
+        testsupport::readTextFile(std::string(QUARRION_TEST_DATA_DIR) + "/../battle/" + name);
     std::string text;
     const std::string from = "/tmp/quarrion-arena-";
     for (std::size_t at = 0;;) {
@@ -46,7 +48,7 @@ std::string scriptOfThisRun(const std::string& prefix) {
         text += prefix;
         at = found + from.size();
     }
-    const std::string path = prefix + "walk.script";
+    const std::string path = prefix + name;
     std::ofstream(path) << text;
     return path;
 }
@@ -64,6 +66,59 @@ TEST(ArenaScript, WalksToTheLimitCastsSkillsAndSwitchesHeroes) {
     const std::optional<engine::Image> shot = engine::Image::decodeFile(prefix + "skill.png");
     ASSERT_TRUE(shot);
     EXPECT_EQ(shot->width, 1280);
+}
+
+TEST(ArenaScript, TheAutopilotWinsLevelOneAndBossLevelOneAndThePursePays) {
+    const char* const levels[] = {"--arena 1", "--arena 1 --boss --hero-level 20"};
+    for (const char* level : levels) {
+        SCOPED_TRACE(level);
+        testsupport::TempFolder folder{"arena"};
+        ASSERT_TRUE(folder.made());
+        const std::string script = scriptOfThisRun(folder.path() + "/", "arena-autoplay.script");
+        const ArenaRun run =
+            runArena(folder.path(), std::string(level) + " --no-render --autoplay --script " + script);
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_NE(run.errors.find("passed"), std::string::npos) << run.errors;
+    }
+}
+
+TEST(ArenaScript, LevelOneIsWonWithKeysAlone) {
+    testsupport::TempFolder folder{"arena"};
+    ASSERT_TRUE(folder.made());
+    const ArenaRun run =
+        runArena(folder.path(), "--arena 1 --no-render --script " + std::string(QUARRION_TEST_DATA_DIR) +
+                                    "/../../docs/level1.script");
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("passed"), std::string::npos) << run.errors;
+}
+
+TEST(ArenaScript, ADecidedBattleEndsWithOneResultLineAndTheLimitWithStatusThree) {
+    struct Case {
+        const char* arguments;
+        int status;
+        const char* outcome;
+    };
+    const Case cases[] = {
+        {"--arena 1 --autoplay --limit 120", 0, "victory"},
+        {"--arena 50 --autoplay", 0, "defeat"},
+        {"--arena 1 --limit 2", 3, "limit"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        testsupport::TempFolder folder{"arena"};
+        ASSERT_TRUE(folder.made());
+        const ArenaRun run = runArena(folder.path(), std::string(c.arguments) + " --no-render");
+        EXPECT_EQ(run.status, c.status) << run.errors;
+        const std::size_t end = run.output.find('\n');
+        ASSERT_NE(end, std::string::npos) << run.output;
+        EXPECT_EQ(end + 1, run.output.size()) << "one line: " << run.output;
+        const nlohmann::json line = nlohmann::json::parse(run.output.substr(0, end), nullptr, false);
+        ASSERT_TRUE(line.is_object()) << run.output;
+        EXPECT_EQ(line.value("outcome", ""), c.outcome);
+        for (const char* key : {"seconds", "blowsGiven", "blowsTaken", "damageDealt", "damageTaken", "kills",
+                                "gold", "experience", "waveSeconds"})
+            EXPECT_TRUE(line.contains(key)) << key;
+    }
 }
 
 TEST(ArenaScript, BadArenaArgumentsStopWithAMessage) {

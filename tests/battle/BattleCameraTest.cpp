@@ -35,6 +35,9 @@ TEST_F(BattleCameraTest, TheMapMovesAgainstTheHeroOnlyOutsideTheBandAndInsideThe
         {-300.0f, 740.0f, -5.0f, -295.0f},  // screen x 440, walking left
         {0.0f, 449.0f, -5.0f, 0.0f},        // would show left of map x 0
         {-720.0f, 1400.0f, 5.0f, -720.0f},  // the open right end is on the screen's edge
+        {0.0f, 1280.0f, 5.0f, -73.0f},      // far past the band (the map just opened): a tenth of 730
+        {-700.0f, 1800.0f, 5.0f, -720.0f},  // a step past the open end goes as far as the end
+        {-600.0f, 700.0f, -5.0f, -565.0f},  // screen x 100, walking left: a tenth of 350
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.heroX);

@@ -182,6 +182,11 @@ TEST(BattleControlsTable, EveryGameActionHasItsButtonAndOthersNone) {
     using Action = BattleControls::Action;
     for (const engine::ActionBinding& binding : GameControls::defaults()) {
         const auto action = BattleControls::forAction(binding.action);
+        // The pop-ups' two actions press no battle button.
+        if (binding.action == GameControls::kConfirm || binding.action == GameControls::kBack) {
+            EXPECT_EQ(action, std::nullopt) << binding.action;
+            continue;
+        }
         ASSERT_TRUE(action.has_value()) << binding.action;
         EXPECT_EQ(BattleControls::name(*action), binding.action);
     }

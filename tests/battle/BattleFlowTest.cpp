@@ -87,6 +87,7 @@ TEST_F(BattleFlowTest, TrialVictoryPaysNothing) {
 
 TEST_F(BattleFlowTest, LastKillSlowsAndZoomsThenTheVictoryComesASecondAfterRemovalInScaledTime) {
     GameBLL* battle = startBattle(0, {0, 2});
+    releaseEveryWave();
     EnemyBase* first = addEnemy(500.0f);
     EnemyBase* last = addEnemy(700.0f);
     const int exp = first->getEnemyModel()->experience;

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "Classes/GameBLL/EnemyGroup.h"
 #include "Classes/GameBLL/GameBLL.h"
 #include "Classes/GameBLL/GameState.h"
 #include "Classes/GameBLL/LevelBLL.h"
@@ -45,6 +46,15 @@ class BattleWorld : public ActorWorld {
         frame();
         battle->gameStart();
         return battle;
+    }
+
+    // Takes every pending group out of the level's wave tree (its enemies never come), so the enemies a test
+    // adds are the level's last.
+    static void releaseEveryWave() {
+        std::vector<engine::Retained<EnemyGroup>> released;
+        engine::Rect area;
+        while (LevelBLL::instance()->nextPendingArea(area))
+            LevelBLL::instance()->getEnemyRect(area.origin, released);
     }
 
     // An enemy of record 0 at `x` on the ground, in the battle.

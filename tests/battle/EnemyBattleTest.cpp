@@ -14,6 +14,7 @@ class EnemyBattleTest : public BattleWorld {};
 TEST_F(EnemyBattleTest, EnemiesCloseInStrikeAndWhenKilledLeaveTheLevelWon) {
     // The player's hero alone: it does nothing without buttons.
     GameBLL* battle = startBattle(0, {0});
+    releaseEveryWave();  // the enemies added here are the level's last
     HeroBase* main = hero(0);
     const float startX = main->position().x;
     const int full = main->getHeroModel()->health;

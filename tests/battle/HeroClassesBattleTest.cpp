@@ -105,9 +105,9 @@ namespace {
 
 using HeroStrikeBattleTest = BattleWorld;
 
-// Each close-range class, holding attack next to an enemy, wounds it with its own chain.
-TEST_F(HeroStrikeBattleTest, CloseRangeClassesWoundAnEnemyInFront) {
-    for (int index : {0, 2, 3}) {
+// Each class, holding attack next to an enemy, wounds it with its own chain (the archer with its arrows).
+TEST_F(HeroStrikeBattleTest, EveryClassWoundsAnEnemyInFront) {
+    for (int index : {0, 1, 2, 3}) {
         SCOPED_TRACE(index);
         GameBLL* battle = startBattle(0, {index});
         HeroBase* striker = hero(0);
@@ -123,6 +123,38 @@ TEST_F(HeroStrikeBattleTest, CloseRangeClassesWoundAnEnemyInFront) {
         LevelBLL::destory();
         frame();
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The fan's three arrows pierce: an enemy in their path is struck by each at most once however many frames
+// an arrow spends crossing it, and the arrows fly on past it.
+TEST_F(HeroBowBattleTest, FanArrowsPierceAndStrikeAnEnemyOnceEach) {
+    GameBLL* battle = startBattle(0, {1});
+    auto* archer = dynamic_cast<HeroBow*>(hero(0));
+    ASSERT_NE(archer, nullptr);
+    archer->setPositionX(300.0f);
+    EnemyBase* enemy = addEnemy(712.0f);  // where all three arrows cross its body
+    enemy->getEnemyModel()->health = 1000000;
+    frame();
+    archer->changeState(GameEnum::Skill, archer->getActionFileMode()->skillMove2);
+    ASSERT_TRUE(runUntil([] { return !arrows().empty(); }, 1.0f))
+        << "the movement's hit event shoots the fan";
+    const std::vector<BulletObject*> fan = arrows();
+    ASSERT_EQ(fan.size(), 3u);
+    for (BulletObject* arrow : fan) {
+        EXPECT_TRUE(arrow->getPenetrateAttack());
+        EXPECT_NEAR(arrow->getFlightTime(), 1700.0f / HeroBow::kFanSpeed, 1e-3f);
+    }
+    const int combo = battle->getComboCount();
+    for (int i = 0; i < 25; ++i)
+        frame();
+    EXPECT_EQ(battle->getComboCount() - combo, 3) << "each arrow strikes the enemy once, over several frames";
+    ASSERT_EQ(arrows().size(), 3u);
+    for (BulletObject* arrow : arrows())
+        EXPECT_TRUE(arrow->isVisible() && arrow->getIsCollision()) << "piercing arrows fly on";
 }
 
 }  // namespace

@@ -17,6 +17,8 @@ class YvSystemTest : public ::testing::Test {
     void SetUp() override {
         engine::SceneRunner::instance().end();
         scene_ = engine::Scene::create();
+        // Kept while another scene runs in its place.
+        scene_->retain();
         engine::SceneRunner::instance().runWithScene(scene_);
         engine::setLogSink([this](engine::LogLevel, const std::string& tag, const std::string& message) {
             lines_.push_back(tag + ": " + message);
@@ -28,6 +30,7 @@ class YvSystemTest : public ::testing::Test {
         LevelBLL::destory();
         engine::SceneRunner::instance().end();
         engine::SceneRunner::instance().runFrame(0.0f);
+        scene_->release();
     }
 
     // Chooses a level and heroes the way the selection screens do.
@@ -46,15 +49,18 @@ class YvSystemTest : public ::testing::Test {
 TEST_F(YvSystemTest, EveryEventOfTheTableIsRoutedAndOthersAreIgnored) {
     struct Case {
         int event;
-        bool logs;           // the target screen is reported as not available yet
+        bool logs;           // the running scene stays, and the router says why
         bool endsTheBattle;  // the level logic is reset
         bool battleAlive = true;
+        bool replaces = false;  // a new scene runs
     };
-    // Event 5 builds a real battle: the battle tests cover it.
+    // Event 5 builds a real battle: the battle tests cover it. Without a game database the stand-in of the
+    // loading scene cannot build the battle (the battle tests build it with one); the main map's stand-in,
+    // the first screen, shows an empty purse.
     const Case cases[] = {
         {EventLoading, true, true},
         {EventChooseHero, true, false},
-        {EventMainMap, true, true},
+        {EventMainMap, false, true, true, true},
         {EventMainMenu, true, false},
         {EventEquip, true, false},
         {0, false, false},
@@ -62,9 +68,11 @@ TEST_F(YvSystemTest, EveryEventOfTheTableIsRoutedAndOthersAreIgnored) {
         {-1, false, false},
         // With no battle alive the level logic holds the next battle's choice: it stays.
         {EventLoading, true, false, false},
-        {EventMainMap, true, false, false},
+        {EventMainMap, false, false, false, true},
     };
     for (const Case& c : cases) {
+        engine::SceneRunner::instance().replaceScene(scene_);
+        engine::SceneRunner::instance().runFrame(1.0f / 60.0f);
         if (!c.battleAlive)
             GameBLL::destory();
         chooseBattle();
@@ -74,11 +82,13 @@ TEST_F(YvSystemTest, EveryEventOfTheTableIsRoutedAndOthersAreIgnored) {
         YvSystem::getInstance()->sendEvent(static_cast<YvEvent>(c.event));
         engine::SceneRunner::instance().runFrame(1.0f / 60.0f);
 
-        EXPECT_EQ(engine::SceneRunner::instance().runningScene(), scene_) << c.event;
+        EXPECT_EQ(engine::SceneRunner::instance().runningScene() != scene_, c.replaces) << c.event;
         const std::string tag = "YvSystem: event " + std::to_string(c.event) + ":";
-        const bool logged = lines_.size() == 1 && lines_[0].rfind(tag, 0) == 0;
+        bool logged = false;
+        for (const std::string& line : lines_)
+            logged = logged || line.rfind(tag, 0) == 0;
         EXPECT_EQ(logged, c.logs) << c.event;
-        if (!c.logs) {
+        if (!c.logs && !c.replaces) {
             EXPECT_TRUE(lines_.empty()) << c.event;
         }
         EXPECT_EQ(LevelBLL::instance()->getPlayerSelecLevelID(), c.endsTheBattle ? -1 : 7) << c.event;
@@ -88,7 +98,7 @@ TEST_F(YvSystemTest, EveryEventOfTheTableIsRoutedAndOthersAreIgnored) {
     GameBLL::destory();
 }
 
-TEST_F(YvSystemTest, RestartKeepsLevelHeroesAndTrialFlag) {
+TEST_F(YvSystemTest, RestartKeepsLevelHeroesTrialAndBossFlags) {
     chooseBattle();
     LevelBLL* before = LevelBLL::instance();
     before->setLevelHeight(123.0f);
@@ -101,9 +111,9 @@ TEST_F(YvSystemTest, RestartKeepsLevelHeroesAndTrialFlag) {
     EXPECT_EQ(after->getPlayerSelecLevelID(), 7);
     EXPECT_EQ(after->getHeroList(), (std::vector<int>{2, 0}));
     EXPECT_TRUE(after->getIsTryGame());
+    EXPECT_TRUE(after->getIsBossLevel()) << "a restarted boss battle is still the boss battle";
     // Everything else starts afresh with the new level logic.
     EXPECT_EQ(after->getLevelHeight(), 0.0f);
-    EXPECT_FALSE(after->getIsBossLevel());
 }
 
 TEST_F(YvSystemTest, SingletonIsCreatedOnFirstUseAndCanBeDestroyed) {

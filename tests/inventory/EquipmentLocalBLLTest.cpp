@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <cstring>
 #include <functional>
@@ -10,6 +12,7 @@
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameBLL/HeroModelBLL.h"
 #include "Classes/GameBLL/Weapon.h"
+#include "Classes/GameStateProviders.h"
 #include "engine/ui/Button.h"
 #include "support/TempDatabase.h"
 
@@ -144,6 +147,10 @@ TEST_F(EquipmentInventory, TakingOffAndSellingRecomputeAndKeepTheOthers) {
     EXPECT_EQ(inventory->getEquip(0)->wornOrder, 1);
     EXPECT_EQ(inventory->getEquip(1)->kind, 3);
     EXPECT_EQ(inventory->getEquip(1)->wornOrder, -1);
+
+    // Selling the worn piece takes its bonuses off the hero.
+    ASSERT_TRUE(inventory->deleEquip(0));
+    EXPECT_EQ(hero(0).attackBonus, 0);
 }
 
 TEST_F(EquipmentInventory, UpgradeGrowsBonusesAndPricesWithTheirPrecision) {
@@ -293,6 +300,69 @@ TEST_F(EquipmentInventory, DropAndLotterySelection) {
     ASSERT_EQ(grades.size(), 15u);
     EXPECT_EQ(grades[0]->id, 2);
     EXPECT_EQ(grades[1]->id, 3);
+}
+
+TEST_F(EquipmentInventory, WithoutAUsableSaveFolderTheInventoryLivesInMemory) {
+    std::filesystem::copy_file(databasePath(), factoryPath());
+    ASSERT_TRUE(GameDatabase::useMemoryCopy());
+    EXPECT_TRUE(storeWith({2, 3})->wearEquip(1, 1));
+    EXPECT_EQ(store()->getCount(), 2);
+    EXPECT_EQ(store()->getEquip(1)->wearer, 1);
+    EXPECT_EQ(hero(0).attackBonus, 15);
+    EXPECT_FALSE(std::filesystem::exists(inventoryPath()));
+    GameDatabase::dropMemoryCopy();
+    EXPECT_EQ(store()->getCount(), 0);
+}
+
+TEST_F(EquipmentInventory, StateProviderListsEveryPiece) {
+    EXPECT_EQ(GameStateProviders::inventory(), nlohmann::json::array());
+    EquipmentLocalBLL* inventory = storeWith({4, 7});
+    ASSERT_TRUE(inventory->wearEquip(1, 3));
+    const nlohmann::json pieces = GameStateProviders::inventory();
+    ASSERT_EQ(pieces.size(), 2u);
+    EXPECT_EQ(
+        pieces[0],
+        (nlohmann::json{
+            {"index", 0}, {"kind", 4}, {"name", "Kind 4"}, {"level", 1}, {"wearer", 0}, {"wornOrder", -1}}));
+    EXPECT_EQ(pieces[1]["wearer"], 3);
+    EXPECT_EQ(pieces[1]["wornOrder"], 1);
+}
+
+// dbdump --inventory: one line per whole record; a cut tail is named on standard error with exit status 1.
+TEST_F(EquipmentInventory, DumpToolPrintsTheRecords) {
+    const auto dump = [&](std::string* out) {
+        FILE* pipe = popen((std::string(QUARRION_BINARY_DIR) + "/tools/dbdump/dbdump --inventory " +
+                            inventoryPath() + " 2>&1")
+                               .c_str(),
+                           "r");
+        if (!pipe)
+            return -1;
+        char chunk[4096];
+        std::size_t n = 0;
+        while ((n = std::fread(chunk, 1, sizeof chunk, pipe)) > 0)
+            out->append(chunk, n);
+        const int raw = pclose(pipe);
+        return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    };
+    EquipmentLocalBLL* inventory = storeWith({1, 6});
+    ASSERT_TRUE(inventory->wearEquip(1, 2));
+    ASSERT_TRUE(inventory->upEquip(1));
+    std::string out;
+    EXPECT_EQ(dump(&out), 0) << out;
+    EXPECT_NE(out.find("index\tserial\twearer\tname\tkind\tlevel"), std::string::npos) << out;
+    EXPECT_NE(
+        out.find("\n0\t0\t0\tKind 1\t1\t1\t10\t-1\t23\t42\tequip/1.png\t1\t33\t0.3\t10\t15\t0\t100\t2.5\n"),
+        std::string::npos)
+        << out;
+    EXPECT_NE(out.find("\n1\t1\t2\tKind 6\t6\t2\t10\t1\t52\t52\t"), std::string::npos) << out;
+
+    std::vector<unsigned char> bytes = inventoryBytes();
+    bytes.resize(bytes.size() - 56);
+    writeFile(inventoryPath(), bytes);
+    out.clear();
+    EXPECT_EQ(dump(&out), 1);
+    EXPECT_NE(out.find("200 bytes of a cut record"), std::string::npos) << out;
+    EXPECT_NE(out.find("Kind 1"), std::string::npos) << out;
 }
 
 }  // namespace

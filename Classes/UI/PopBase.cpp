@@ -1,0 +1,113 @@
+#include "Classes/UI/PopBase.h"
+
+#include "Classes/GameBLL/SoundBLL.h"
+#include "Classes/GameControls.h"
+#include "engine/actions/Ease.h"
+#include "engine/actions/Move.h"
+#include "engine/actions/Sequence.h"
+#include "engine/base/Log.h"
+#include "engine/core/SceneRunner.h"
+#include "engine/input/ActionListener.h"
+#include "engine/input/EventDispatcher.h"
+#include "engine/input/TouchListener.h"
+#include "engine/scene/SolidLayer.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/Widget.h"
+
+bool PopBase::init() {
+    if (!engine::Layer::init())
+        return false;
+    screenSize_ = engine::SceneRunner::instance().visibleSize();
+    if (engine::SolidLayer* dim = engine::SolidLayer::create(engine::Color{0, 0, 0, kDimAlpha}))
+        addChild(dim, kDimZOrder);
+
+    engine::TouchListener* touches = engine::TouchListener::create();
+    if (!touches)
+        return false;
+    touches->setSwallowTouches(true);
+    touches->onBegan = [this](const engine::Touch&) { return isTopTouch_; };
+    touches->onMoved = [](const engine::Touch&) {};
+    touches->onEnded = [](const engine::Touch&) {};
+    touches->onCancelled = [](const engine::Touch&) {};
+    engine::EventDispatcher::instance().addListener(touches, this);
+
+    engine::ActionListener* keys = engine::ActionListener::create();
+    if (!keys)
+        return false;
+    keys->onActionDown = [this](const std::string& name) {
+        heldKeys_.insert(name);
+        return true;
+    };
+    keys->onActionUp = [this](const std::string& name) {
+        // Acting on the release, like a button, and only on a press this pop-up saw: the release of the
+        // key that opened it does not press its buttons. The pop-up may remove itself here.
+        // A release of a press made before it opened goes on to the screen below, which saw the press.
+        if (heldKeys_.erase(name) == 0)
+            return false;
+        if (name == GameControls::kConfirm)
+            onConfirmKey();
+        else if (name == GameControls::kBack)
+            onBackKey();
+        return true;
+    };
+    engine::EventDispatcher::instance().addListener(keys, this);
+    return true;
+}
+
+void PopBase::onEnter() {
+    engine::Layer::onEnter();
+}
+
+void PopBase::onEntranceComplete() {
+    engine::Layer::onEntranceComplete();
+}
+
+void PopBase::onExitStart() {
+    engine::Layer::onExitStart();
+}
+
+void PopBase::onExit() {
+    engine::Layer::onExit();
+}
+
+void PopBase::runAppear(engine::Node* node, engine::TimedAction* first) {
+    if (!node)
+        return;
+    const engine::Point home = node->position();
+    node->setPosition({home.x, home.y + screenSize_.height});
+    engine::TimedAction* drop = engine::Ease::create(engine::Move::createTo(0.8f, home),
+                                                     engine::EaseCurve::Elastic, engine::EaseMode::Out);
+    engine::TimedAction* action = first ? engine::Sequence::create({first, drop}) : drop;
+    if (action) {
+        runningAction_ = action;
+        node->runAction(action);
+    }
+}
+
+namespace PopHelpers {
+
+void playTouchSound() {
+    SoundBLL::getInstance()->playEffect("sound/ui/touch.mp3");
+}
+
+void playCloseSound() {
+    SoundBLL::getInstance()->playEffect("sound/ui/close.mp3");
+}
+
+void tint(engine::Widget* widget, int phase) {
+    if (!widget)
+        return;
+    if (phase == 0 || phase == 1)
+        widget->setColor(engine::Color{255, 0, 0, 255});
+    else
+        widget->setColor(engine::Color{255, 255, 255, 255});
+}
+
+engine::Node* loadLayout(const std::string& file) {
+    engine::Node* node = engine::LayoutReader::createNode(file);
+    if (!node)
+        ENGINE_LOG_WARN("popup", "layout %s cannot be read; the pop-up shows no panel", file.c_str());
+    return node;
+}
+
+}  // namespace PopHelpers

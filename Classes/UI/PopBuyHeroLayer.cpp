@@ -1,0 +1,175 @@
+#include "Classes/UI/PopBuyHeroLayer.h"
+
+#include <cstring>
+#include <new>
+
+#include "Classes/GameBLL/GameDatabase.h"
+#include "Classes/GameBLL/HeroModelBLL.h"
+#include "Classes/GameBLL/PlayerBLL.h"
+#include "Classes/UI/PopTipsLayer.h"
+#include "engine/base/Factory.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefCounted.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/LayoutReader.h"
+#include "engine/ui/TextWidget.h"
+
+namespace HeroPurchase {
+
+const char* tipFor(Result result) {
+    switch (result) {
+        case Result::NoHero:
+            return "请选择要购买的英雄！";
+        case Result::TooFew:
+            return "钻石不够！";
+        default:
+            return "";
+    }
+}
+
+bool readOffer(int index, int& price, std::string& name) {
+    if (index < 0 || index >= HeroModelBLL::getModelSize())
+        return false;
+    HeroModelBLL* heroes = HeroModelBLL::create(GameDatabase::path());
+    if (!heroes || !heroes->isLoaded())
+        return false;
+    const HeroModel* hero = heroes->getHero(index);
+    if (!hero)
+        return false;
+    price = hero->price;
+    name.assign(hero->name, strnlen(hero->name, sizeof(hero->name)));
+    return true;
+}
+
+Result buy(int index) {
+    if (index < 0 || index >= HeroModelBLL::getModelSize()) {
+        ENGINE_LOG_INFO("popup", "hero purchase: %d is not a hero index 0..4", index);
+        return Result::NoHero;
+    }
+    int price = 0;
+    std::string name;
+    PlayerBLL* player = PlayerBLL::create();
+    if (!readOffer(index, price, name) || !player) {
+        ENGINE_LOG_WARN("popup", "hero purchase: the game database cannot be read; nothing charged");
+        return Result::Failed;
+    }
+    if (player->getPlayerDia() - price < 0)
+        return Result::TooFew;
+    if (!player->addDia(-price)) {
+        ENGINE_LOG_WARN("popup", "hero purchase: the diamonds could not be saved; the hero is not bought");
+        return Result::Failed;
+    }
+    if (!player->setBuyHero(index)) {
+        // Give the diamonds back rather than charge for a hero that is not recorded.
+        player->addDia(price);
+        ENGINE_LOG_WARN("popup", "hero purchase: hero %d could not be marked bought; diamonds returned",
+                        index);
+        return Result::Failed;
+    }
+    return Result::Bought;
+}
+
+}  // namespace HeroPurchase
+
+PopBuyHeroLayer* PopBuyHeroLayer::create() {
+    return engine::finishCreate(new (std::nothrow) PopBuyHeroLayer(),
+                                [](PopBuyHeroLayer* pop) { return pop->init(); });
+}
+
+bool PopBuyHeroLayer::init() {
+    if (!PopBase::init())
+        return false;
+    root_ = PopHelpers::loadLayout("BuyHeroLayer.csb");
+    if (!root_)
+        return true;
+    addChild(root_);
+    using engine::LayoutReader;
+    if (auto* b = LayoutReader::find<engine::Button>(root_, "Button_quxiao")) {
+        b->setTouchEnabled(true);
+        b->setTouchCallback([this](engine::Widget* w, int phase) { Button_quxiao_OnTouch(w, phase); });
+    }
+    if (auto* b = LayoutReader::find<engine::Button>(root_, "Button_shiwan")) {
+        b->setTouchEnabled(true);
+        b->setTouchCallback([this](engine::Widget* w, int phase) { Button_shiwan_OnTouch(w, phase); });
+    }
+    if (auto* b = LayoutReader::find<engine::Button>(root_, "Button_queding")) {
+        b->setTouchEnabled(true);
+        b->setTouchCallback([this](engine::Widget* w, int phase) { Button_queding_OnTouch(w, phase); });
+    }
+    price_ = LayoutReader::find<engine::TextWidget>(root_, "Text_zuanshishu");
+    name_ = LayoutReader::find<engine::TextWidget>(root_, "Text_ming");
+    if (price_)
+        price_->setText("");
+    if (name_)
+        name_->setText("");
+    return true;
+}
+
+void PopBuyHeroLayer::setDataView() {
+    int price = 0;
+    std::string name;
+    if (!HeroPurchase::readOffer(heroIndex_, price, name))
+        return;
+    if (price_)
+        price_->setText(std::to_string(price));
+    if (name_)
+        name_->setText(name);
+}
+
+void PopBuyHeroLayer::onEnter() {
+    PopBase::onEnter();
+    setDataView();
+    runAppear(root_);
+}
+
+void PopBuyHeroLayer::Button_quxiao_OnTouch(engine::Widget* sender, int phase) {
+    PopHelpers::tint(sender, phase);
+    if (phase == 2)
+        close();
+}
+
+void PopBuyHeroLayer::Button_shiwan_OnTouch(engine::Widget* sender, int phase) {
+    PopHelpers::tint(sender, phase);
+    if (phase != 2 || done_)
+        return;
+    PopHelpers::playTouchSound();
+    if (!tryCallback)
+        return;
+    done_ = true;
+    engine::Retained<PopBuyHeroLayer> keep(this);
+    const auto act = tryCallback;
+    act(this);
+}
+
+void PopBuyHeroLayer::Button_queding_OnTouch(engine::Widget* sender, int phase) {
+    PopHelpers::tint(sender, phase);
+    if (phase == 2)
+        buy();
+}
+
+void PopBuyHeroLayer::buy() {
+    if (done_)
+        return;
+    PopHelpers::playTouchSound();
+    const HeroPurchase::Result result = HeroPurchase::buy(heroIndex_);
+    if (result != HeroPurchase::Result::Bought) {
+        if (*HeroPurchase::tipFor(result))
+            PopTipsLayer::addTipLayer(this, HeroPurchase::tipFor(result));
+        return;
+    }
+    done_ = true;
+    engine::Retained<PopBuyHeroLayer> keep(this);
+    if (buyCallback) {
+        const auto act = buyCallback;
+        act(this);
+    }
+    removeFromParent(true);
+}
+
+void PopBuyHeroLayer::close() {
+    if (done_)
+        return;
+    done_ = true;
+    PopHelpers::playCloseSound();
+    removeFromParent(true);
+}
