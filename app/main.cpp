@@ -118,6 +118,9 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = line.parse(argc, argv))
         return *status;
     const engine::LaunchOptions& options = line.options();
+    // Headless, the clock moves only with the frames (and scripts), from exactly --now.
+    if (options.headless)
+        YvDateHelper::setManual(true);
     if (modes.nowOption->count() > 0)
         YvDateHelper::setNow(now);
 
