@@ -1,17 +1,20 @@
 #include "Classes/AppDelegate.h"
 
 #include <cstdio>
+#include <string>
 
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameControls.h"
 #include "Classes/GameStateProviders.h"
 #include "Classes/UI/PurseScene.h"
+#include "YvLib/YvDateHelper.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
+#include "engine/testing/AutomationHooks.h"
 #include "engine/testing/StateProviders.h"
 
 namespace {
@@ -108,6 +111,14 @@ bool AppDelegate::prepare() {
         return nlohmann::json{{"saved", !GameDatabase::isInMemory()}};
     });
     GameControls::install();
+    // Headless runs are repeatable: the dates and the millisecond clock move only with the frames and a
+    // script's "clock" command.
+    if (options().headless)
+        YvDateHelper::setManual(true);
+    engine::AutomationHooks::instance().setClock([](double seconds) {
+        YvDateHelper::advance(seconds);
+        return std::string();
+    });
     return true;
 }
 
@@ -121,6 +132,12 @@ bool AppDelegate::launched() {
     }
     engine::SceneRunner::instance().runWithScene(first);
     return true;
+}
+
+void AppDelegate::beforeFrame(float dtSeconds) {
+    engine::Application::beforeFrame(dtSeconds);
+    if (YvDateHelper::isManual())
+        YvDateHelper::advance(dtSeconds);
 }
 
 void AppDelegate::toBackground() {

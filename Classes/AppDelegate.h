@@ -21,6 +21,8 @@ class AppDelegate : public engine::Application {
     bool launched() override;
     void toBackground() override;
     void toForeground() override;
+    // Headless, the game's clock (YvDateHelper) is manual and moves by each frame's step.
+    void beforeFrame(float dtSeconds) override;
 
   protected:
     // Everything launched() does before the first screen: design area, frame interval, search paths, the

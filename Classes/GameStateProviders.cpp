@@ -1,5 +1,6 @@
 #include "Classes/GameStateProviders.h"
 
+#include "Classes/GameBLL/DayRewardBLL.h"
 #include "Classes/GameBLL/EquipmentLocalBLL.h"
 #include "Classes/GameBLL/GameBLL.h"
 #include "Classes/GameBLL/GameDatabase.h"
@@ -12,6 +13,7 @@
 #include "Classes/UI/GameUILayer.h"
 #include "Classes/UI/PopBase.h"
 #include "Classes/UI/WinLayer.h"
+#include "YvLib/YvDateHelper.h"
 #include "engine/core/Scheduler.h"
 #include "engine/testing/StateProviders.h"
 
@@ -138,6 +140,15 @@ nlohmann::json GameStateProviders::battle() {
     };
 }
 
+nlohmann::json GameStateProviders::signin() {
+    const DayRewardBLL* calendar = DayRewardBLL::getInstance();
+    return nlohmann::json{
+        {"date", YvDateHelper::getDate()},
+        {"cycleDay", calendar->getLoginDateCount()},
+        {"collectedToday", calendar->getIsDayReceive()},
+    };
+}
+
 nlohmann::json GameStateProviders::inventory() {
     nlohmann::json pieces = nlohmann::json::array();
     EquipmentLocalBLL* store = EquipmentLocalBLL::create();
@@ -161,4 +172,5 @@ void GameStateProviders::registerAll() {
     providers.add("heroes", &GameStateProviders::heroes);
     providers.add("battle", &GameStateProviders::battle);
     providers.add("inventory", &GameStateProviders::inventory);
+    providers.add("signin", &GameStateProviders::signin);
 }

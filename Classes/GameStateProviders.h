@@ -26,7 +26,11 @@ class GameStateProviders {
     // ...] for every piece of the equipment inventory, in inventory order.
     [[nodiscard]] static nlohmann::json inventory();
 
-    // Registers them with the automation driver's state providers under "purse", "heroes", "battle" and
-    // "inventory".
+    // The daily sign-in on the game's clock: {"date" (today's key, "YYYYMMDD"), "cycleDay" (1..7, the day
+    // today's collection pays), "collectedToday"}.
+    [[nodiscard]] static nlohmann::json signin();
+
+    // Registers them with the automation driver's state providers under "purse", "heroes", "battle",
+    // "inventory" and "signin".
     static void registerAll();
 };

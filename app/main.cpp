@@ -1,3 +1,4 @@
+#include <ctime>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -6,6 +7,7 @@
 #include "Classes/AppDelegate.h"
 #include "Classes/ArenaApplication.h"
 #include "Classes/ProgressReset.h"
+#include "YvLib/YvDateHelper.h"
 #include "app/ActorViewer.h"
 #include "app/MediaShowcaseApplication.h"
 #include "app/ShowcaseApplication.h"
@@ -33,6 +35,8 @@ struct Modes {
     CLI::Option* heroes = nullptr;
     CLI::Option* heroLevel = nullptr;
     CLI::Option* limit = nullptr;
+    std::string now;
+    CLI::Option* nowOption = nullptr;
 };
 
 // The modes and their options, on top of the shell's. A new mode adds its flag (or option taking its
@@ -40,6 +44,9 @@ struct Modes {
 // and a branch in main().
 void addModes(engine::CommandLine& line, Modes& m) {
     CLI::App& app = line.app();
+    m.nowOption =
+        app.add_option("--now", m.now, "Start the game's clock at local time TIME (2024-03-31T23:30)")
+            ->type_name("TIME");
     std::vector<CLI::Option*> modes;
     modes.push_back(app.add_flag("--showcase", m.showcase, "Run the engine showcase instead of the game"));
     modes.push_back(app.add_flag("--media-showcase", m.mediaShowcase,
@@ -83,6 +90,12 @@ int main(int argc, char** argv) {
     engine::CommandLine line("quarrion", "Quarrion: a 2D side-scrolling action RPG", QUARRION_VERSION);
     Modes modes;
     addModes(line, modes);
+    std::time_t now = 0;
+    line.addCheck([&]() -> std::string {
+        if (modes.nowOption->count() == 0 || YvDateHelper::parseNow(modes.now, now))
+            return {};
+        return "--now: '" + modes.now + "' is not a local time YYYY-MM-DDTHH:MM";
+    });
     std::optional<ArenaApplication::Settings> arena;
     line.addCheck([&]() -> std::string {
         if (modes.arena->count() == 0)
@@ -105,6 +118,11 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status = line.parse(argc, argv))
         return *status;
     const engine::LaunchOptions& options = line.options();
+    // Headless, the clock moves only with the frames (and scripts), from exactly --now.
+    if (options.headless)
+        YvDateHelper::setManual(true);
+    if (modes.nowOption->count() > 0)
+        YvDateHelper::setNow(now);
 
     if (modes.resetProgress) {
         engine::FileSystem& files = engine::FileSystem::instance();

@@ -26,6 +26,7 @@ struct AutomationCommand {
         Button,      // text: controller button name; op: "down" or "up"
         Axis,        // text: controller axis name; numbers: value
         Log,         // text: the message
+        Clock,       // numbers: seconds the application's clock moves (AutomationHooks)
         Quit,
     };
 

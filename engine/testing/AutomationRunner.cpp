@@ -7,6 +7,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/AutomationHooks.h"
 #include "engine/testing/AutomationInput.h"
 #include "engine/testing/DumpQuery.h"
 #include "engine/testing/SceneDump.h"
@@ -356,6 +357,16 @@ AutomationRunner::Outcome AutomationRunner::run(const AutomationCommand& cmd, fl
                 return Outcome::Fail;
             input_->axis(cmd.text, static_cast<float>(cmd.numbers[0]));
             return Outcome::Done;
+
+        case Kind::Clock: {
+            const AutomationHooks::ClockHook& hook = AutomationHooks::instance().clock();
+            if (!hook)
+                return fail("clock: this application has no clock to move");
+            const std::string error = hook(cmd.numbers[0]);
+            if (!error.empty())
+                return fail("clock: " + error);
+            return Outcome::Done;
+        }
 
         case Kind::Log:
             ENGINE_LOG_INFO("script", "%s", cmd.text.c_str());

@@ -81,6 +81,7 @@ const std::map<std::string_view, Shape>& shapes() {
         {"button", {Kind::Button, 0, "button NAME down|up"}},
         {"axis", {Kind::Axis, 0, "axis NAME VALUE"}},
         {"log", {Kind::Log, 0, "log TEXT"}},
+        {"clock", {Kind::Clock, 0, "clock +SECONDS"}},
         {"quit", {Kind::Quit, 0, "quit"}},
     };
     return table;
@@ -110,6 +111,13 @@ bool parseLine(std::string_view line, AutomationCommand& cmd, std::string& reaso
         case Kind::Log:
             cmd.text = std::string(restAfter(line, 1));
             return true;
+        case Kind::Clock: {
+            double seconds = 0;
+            if (args != 1 || (words[1][0] != '+' && words[1][0] != '-') || !toNumber(words[1], seconds))
+                return usage("clock takes a signed number of seconds");
+            cmd.numbers.push_back(seconds);
+            return true;
+        }
         case Kind::Expect: {
             if (args < 3)
                 return usage("expect needs a path, a comparison and a value");

@@ -9,6 +9,7 @@
 #include "engine/platform/FileSystem.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/testing/AutomationHooks.h"
 #include "engine/testing/AutomationInput.h"
 #include "engine/testing/AutomationRunner.h"
 #include "engine/testing/AutomationScript.h"
@@ -115,6 +116,9 @@ TEST(AutomationScript, BadLinesFailWithTheirLineNumber) {
         {"button a pressed", "script:1: bad button action 'pressed'"},
         {"axis leftx 2", "script:1: axis values are numbers -1..1, not '2'"},
         {"axis wheel 0.5", "script:1: unknown controller axis 'wheel'"},
+        {"clock 60", "script:1: clock takes a signed number of seconds"},
+        {"clock +soon", "script:1: clock takes a signed number of seconds"},
+        {"clock", "script:1: clock takes a signed number of seconds"},
     };
     for (const Case& c : cases) {
         std::string error;
@@ -312,6 +316,24 @@ TEST_F(AutomationTest, ControllerButtonsAndAxesReachTheInput) {
 }
 
 // A runner stopped before its end (the shell's frame limit, a closed window) has failed.
+TEST_F(AutomationTest, ClockGoesToTheApplicationsHookAndFailsWithoutOne) {
+    std::vector<double> moves;
+    engine::AutomationHooks::instance().setClock([&](double seconds) {
+        moves.push_back(seconds);
+        return seconds < -1e6 ? std::string("too far back") : std::string();
+    });
+    AutomationRunner moved = make("clock +90\nclock -3600.5\nclock -1e7\n");
+    play(moved);
+    EXPECT_EQ(moves, (std::vector<double>{90, -3600.5, -1e7}));
+    EXPECT_EQ(moved.failure(), "script:3: clock: too far back");
+
+    engine::AutomationHooks::instance().setClock({});
+    AutomationRunner without = make("clock +1\n");
+    play(without);
+    EXPECT_EQ(without.exitCode(), 1);
+    EXPECT_EQ(without.failure(), "script:1: clock: this application has no clock to move");
+}
+
 TEST_F(AutomationTest, ARunCutShortFailsWithWhereItStopped) {
     AutomationRunner runner = make("frames 10\n\nexpect state.x == 1\n");
     play(runner, 3);

@@ -132,12 +132,13 @@ TEST(YvDateHelper, DayKeysAreZeroPaddedSoNoTwoDaysShareOne) {
     EXPECT_EQ(YvDateHelper::formatDate(localNoon(2015, 11, 1)), "20151101");
     EXPECT_EQ(YvDateHelper::formatDate(localNoon(2015, 3, 7)), "20150307");
 
-    // getLastDate(n) is the key of now - n days; read the clock on both sides in case midnight passes.
-    const std::string before = YvDateHelper::formatDate(std::time(nullptr) - 3 * 86400);
-    const std::string key = YvDateHelper::getLastDate(3);
-    const std::string after = YvDateHelper::formatDate(std::time(nullptr) - 3 * 86400);
-    EXPECT_TRUE(key == before || key == after) << key;
-    EXPECT_EQ(key.size(), 8u);
+    // getLastDate(n) is the calendar date n days before today on the (here injected) clock.
+    YvDateHelper::setManual(true);
+    YvDateHelper::setNow(localNoon(2024, 3, 2));
+    EXPECT_EQ(YvDateHelper::getDate(), "20240302");
+    EXPECT_EQ(YvDateHelper::getLastDate(3), "20240228");
+    EXPECT_EQ(YvDateHelper::getLastDate(366), "20230302");
+    YvDateHelper::reset();
 }
 
 TEST(YvDateHelper, TimeFloatCountsMillisecondsFromProgramStart) {
