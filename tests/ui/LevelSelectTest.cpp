@@ -11,8 +11,8 @@
 
 #include "Classes/GameBLL/DatabaseSection.h"
 #include "Classes/GameBLL/LevelBLL.h"
-#include "Classes/GameBLL/SoundBLL.h"
 #include "Classes/GameBLL/PlayerBLL.h"
+#include "Classes/GameBLL/SoundBLL.h"
 #include "Classes/UI/BossLevelLayer.h"
 #include "Classes/UI/ChooseCharacterLayer.h"
 #include "Classes/UI/LevelLayer.h"
