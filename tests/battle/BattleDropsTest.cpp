@@ -80,6 +80,24 @@ TEST_F(BattleDropsTest, KillsDropByTheKindOfLevel) {
     }
 }
 
+TEST_F(BattleDropsTest, DropsLeftOnTheGroundWhenTheBattleIsTornDownRunOutHarmlessly) {
+    GameBLL* battle = startBattle(0, {0});
+    battle->getRewards()->addOneGold({900.0f, 128.0f});
+    battle->getRewards()->addOneEquip({900.0f, 128.0f}, 7);
+    engine::Node* map = layer()->getMapLayer();
+    const auto dropsOn = [map] {
+        int n = 0;
+        for (engine::Node* child : map->children())
+            n += dynamic_cast<DropObject*>(child) != nullptr;
+        return n;
+    };
+    ASSERT_EQ(dropsOn(), 2);
+    GameBLL::destory();  // the store goes with the battle; the scene, and the drops in it, live on
+    for (float t = 0.0f; t < 5.0f; t += kFrame)
+        frame();
+    EXPECT_EQ(dropsOn(), 2) << "their end call-backs found no store and left them alone";
+}
+
 TEST_F(BattleDropsTest, TheBattleDumpListsDropsOnTheGroundButNotThePickUpTip) {
     GameBLL* battle = startBattle(0, {0});
     DropGold* coin = DropGold::create();
