@@ -34,13 +34,9 @@ RewardEquipBLL::DropMaker& dropMaker() {
     return maker;
 }
 
-// A coin for -1, else the piece of that weapon index; an installed maker (tests) takes precedence.
+// A coin for -1, else the piece of that weapon index, through the installed maker.
 DropObject* makeDrop(int weaponIndex) {
-    if (dropMaker())
-        return dropMaker()(weaponIndex);
-    if (weaponIndex < 0)
-        return DropGold::create();
-    return DropEquip::create(weaponIndex);
+    return dropMaker() ? dropMaker()(weaponIndex) : makeGameDrop(weaponIndex);
 }
 
 }  // namespace
