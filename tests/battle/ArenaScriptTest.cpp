@@ -130,3 +130,53 @@ TEST(ArenaScript, BadArenaArgumentsStopWithAMessage) {
 }
 
 }  // namespace
+
+namespace {
+
+// The dump a script run wrote into its folder, parsed; discarded when missing or not JSON.
+nlohmann::json dumpOf(const std::string& path) {
+    return nlohmann::json::parse(testsupport::readTextFile(path), nullptr, false);
+}
+
+TEST(ArenaScript, AWinWithPickUpsPaysThePurseAndFillsTheInventoryWithWhatWasPickedUp) {
+    testsupport::TempFolder folder{"arena"};
+    ASSERT_TRUE(folder.made());
+    const std::string prefix = folder.path() + "/";
+    const std::string script = scriptOfThisRun(prefix, "win-pickup.script");
+    const ArenaRun run = runArena(folder.path(), "--arena 2 --autoplay --script " + script);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("passed"), std::string::npos) << run.errors;
+
+    const nlohmann::json dump = dumpOf(prefix + "win.json");
+    ASSERT_FALSE(dump.is_discarded());
+    const nlohmann::json& state = dump["state"];
+    // Level id 2 pays (2 / 5) * 20 + 2 * 5 + 100 = 110 gold on top of the factory 2000 and the coins.
+    EXPECT_EQ(state["purse"]["gold"].get<int>(), 2000 + 110 + state["battle"]["battleGold"].get<int>());
+    const nlohmann::json& picked = state["battle"]["picked"];
+    const nlohmann::json& inventory = state["inventory"];
+    ASSERT_FALSE(picked.empty());
+    ASSERT_EQ(inventory.size(), picked.size()) << "every piece picked up, and only those, is saved";
+    for (std::size_t i = 0; i < picked.size(); ++i) {
+        EXPECT_EQ(inventory[i]["kind"].get<int>(), picked[i].get<int>() + 1) << i;  // id = index + 1
+        EXPECT_EQ(inventory[i]["wearer"].get<int>(), 0) << i;
+    }
+    EXPECT_TRUE(engine::Image::decodeFile(prefix + "win.png"));
+}
+
+TEST(ArenaScript, ADefeatIsRevivedWhereTheHeroFellAndTheBattleRunsAgain) {
+    testsupport::TempFolder folder{"arena"};
+    ASSERT_TRUE(folder.made());
+    const std::string prefix = folder.path() + "/";
+    const std::string script = scriptOfThisRun(prefix, "defeat-revive.script");
+    const ArenaRun run = runArena(folder.path(), "--arena 50 --autoplay --no-render --script " + script);
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("passed"), std::string::npos) << run.errors;
+    const nlohmann::json fell = dumpOf(prefix + "defeat.json");
+    const nlohmann::json revived = dumpOf(prefix + "revived.json");
+    ASSERT_FALSE(fell.is_discarded() || revived.is_discarded());
+    const float fellAt = fell["state"]["battle"]["heroes"][0]["x"].get<float>();
+    const float nowAt = revived["state"]["battle"]["heroes"][0]["x"].get<float>();
+    EXPECT_NEAR(nowAt, fellAt, 60.0f) << "the fresh hero starts where the last one fell";
+}
+
+}  // namespace
