@@ -36,14 +36,10 @@ bool PauseLayer::init() {
         musicBox_->setSelected(SoundBLL::getInstance()->isMusicMute());
     if (effectBox_)
         effectBox_->setSelected(SoundBLL::getInstance()->isEffectMute());
-    if (auto* resume = LayoutReader::find<engine::Button>(root_, "Button_RESUME")) {
-        resume->setTouchEnabled(true);
-        resume->setTouchCallback([this](engine::Widget* w, int phase) { Button_RESUME_OnTouch(w, phase); });
-    }
-    if (auto* quit = LayoutReader::find<engine::Button>(root_, "Button_QUIT")) {
-        quit->setTouchEnabled(true);
-        quit->setTouchCallback([this](engine::Widget* w, int phase) { Button_QUIT_OnTouch(w, phase); });
-    }
+    PopHelpers::bindButton(root_, "Button_RESUME",
+                           [this](engine::Widget* w, int phase) { Button_RESUME_OnTouch(w, phase); });
+    PopHelpers::bindButton(root_, "Button_QUIT",
+                           [this](engine::Widget* w, int phase) { Button_QUIT_OnTouch(w, phase); });
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "engine/core/SceneRunner.h"
 #include "engine/input/ActionListener.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/ui/Button.h"
 #include "engine/input/TouchListener.h"
 #include "engine/scene/SolidLayer.h"
 #include "engine/ui/LayoutReader.h"
@@ -108,6 +109,16 @@ engine::Node* loadLayout(const std::string& file) {
     if (!node)
         ENGINE_LOG_WARN("popup", "layout %s cannot be read; the pop-up shows no panel", file.c_str());
     return node;
+}
+
+engine::Widget* bindButton(engine::Node* root, const std::string& name,
+                           std::function<void(engine::Widget*, int)> onTouch) {
+    auto* button = root ? engine::LayoutReader::find<engine::Button>(root, name) : nullptr;
+    if (!button)
+        return nullptr;
+    button->setTouchEnabled(true);
+    button->setTouchCallback(std::move(onTouch));
+    return button;
 }
 
 }  // namespace PopHelpers

@@ -68,5 +68,9 @@ void playCloseSound();
 void tint(engine::Widget* widget, int phase);
 // The layout `file` (null with a log line when it cannot be read).
 engine::Node* loadLayout(const std::string& file);
+// The button `name` below `root`, made touchable and handed `onTouch` (widget, touch phase); null, and
+// skipped, when the layout has no such button.
+engine::Widget* bindButton(engine::Node* root, const std::string& name,
+                           std::function<void(engine::Widget*, int)> onTouch);
 
 }  // namespace PopHelpers

@@ -84,18 +84,12 @@ bool PopBuyHeroLayer::init() {
         return true;
     addChild(root_);
     using engine::LayoutReader;
-    if (auto* b = LayoutReader::find<engine::Button>(root_, "Button_quxiao")) {
-        b->setTouchEnabled(true);
-        b->setTouchCallback([this](engine::Widget* w, int phase) { Button_quxiao_OnTouch(w, phase); });
-    }
-    if (auto* b = LayoutReader::find<engine::Button>(root_, "Button_shiwan")) {
-        b->setTouchEnabled(true);
-        b->setTouchCallback([this](engine::Widget* w, int phase) { Button_shiwan_OnTouch(w, phase); });
-    }
-    if (auto* b = LayoutReader::find<engine::Button>(root_, "Button_queding")) {
-        b->setTouchEnabled(true);
-        b->setTouchCallback([this](engine::Widget* w, int phase) { Button_queding_OnTouch(w, phase); });
-    }
+    PopHelpers::bindButton(root_, "Button_quxiao",
+                           [this](engine::Widget* w, int phase) { Button_quxiao_OnTouch(w, phase); });
+    PopHelpers::bindButton(root_, "Button_shiwan",
+                           [this](engine::Widget* w, int phase) { Button_shiwan_OnTouch(w, phase); });
+    PopHelpers::bindButton(root_, "Button_queding",
+                           [this](engine::Widget* w, int phase) { Button_queding_OnTouch(w, phase); });
     price_ = LayoutReader::find<engine::TextWidget>(root_, "Text_zuanshishu");
     name_ = LayoutReader::find<engine::TextWidget>(root_, "Text_ming");
     if (price_)

@@ -21,14 +21,10 @@ bool PopConfirmLayer::init() {
         return true;
     addChild(root_);
     using engine::LayoutReader;
-    if (auto* b = LayoutReader::find<engine::Button>(root_, "Button_quxiao")) {
-        b->setTouchEnabled(true);
-        b->setTouchCallback([this](engine::Widget* w, int phase) { Button_quxiao_OnTouch(w, phase); });
-    }
-    if (auto* b = LayoutReader::find<engine::Button>(root_, "Button_queding")) {
-        b->setTouchEnabled(true);
-        b->setTouchCallback([this](engine::Widget* w, int phase) { Button_queding_OnTouch(w, phase); });
-    }
+    PopHelpers::bindButton(root_, "Button_quxiao",
+                           [this](engine::Widget* w, int phase) { Button_quxiao_OnTouch(w, phase); });
+    PopHelpers::bindButton(root_, "Button_queding",
+                           [this](engine::Widget* w, int phase) { Button_queding_OnTouch(w, phase); });
     info_ = LayoutReader::find<engine::TextWidget>(root_, "Text_jinbishu");
     setInfoString("");
     return true;
