@@ -9,6 +9,7 @@
 #include "Classes/GameBLL/LevelBLL.h"
 #include "Classes/GameBLL/LevelModel.h"
 #include "Classes/GameBLL/LevelModelBLL.h"
+#include "Classes/UI/LoadingScene.h"
 #include "Classes/UI/PurseScene.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneRunner.h"
@@ -27,24 +28,8 @@ engine::Scene* notBuiltYet(YvEvent event, const char* what) {
     return nullptr;
 }
 
-// Until the loading scene exists the battle is built at once, the way the arena builds it: the level
-// record the level logic selected, its heroes, started.
-engine::Scene* makeLoadingScene(void* /*arg*/) {
-    LevelModelBLL* levels = LevelModelBLL::create(GameDatabase::path());
-    if (!levels || !levels->isLoaded()) {
-        ENGINE_LOG_WARN("YvSystem", "event %d: the game database cannot be read; the running scene stays",
-                        EventLoading);
-        return nullptr;
-    }
-    const int index = LevelBLL::instance()->getPlayerSelecLevelID();
-    const LevelModel* level =
-        index >= 0 && index < static_cast<int>(kLevelSection.count) ? levels->getLevel(index) : nullptr;
-    if (!level) {
-        ENGINE_LOG_WARN("YvSystem", "event %d: no level record %d; the running scene stays", EventLoading,
-                        index);
-        return nullptr;
-    }
-    return GameBLL::instance()->createGame(level);
+engine::Scene* makeLoadingScene(void* arg) {
+    return LoadingScene::createScene(arg);
 }
 
 engine::Scene* makeChooseHeroScene() {
@@ -86,15 +71,9 @@ void show(engine::Scene* scene) {
         runner.runWithScene(scene);
 }
 
-// A battle scene just built by the stand-in of the loading scene starts at once.
-void showBattle(engine::Scene* scene) {
-    show(scene);
-    if (scene)
-        if (GameBLL* battle = GameBLL::existing())
-            battle->gameStart();
-}
-
-void restart(void* arg) {
+// Ends the battle, if one is alive, keeping what the next one plays: the selected level, its heroes and the
+// trial and boss flags (the level logic is reset with the battle), then shows the loading scene.
+void loadBattle(void* arg) {
     LevelBLL* before = LevelBLL::instance();
     const int levelId = before->getPlayerSelecLevelID();
     std::vector<int> heroes = before->getHeroList();
@@ -108,7 +87,7 @@ void restart(void* arg) {
     after->getHeroList() = std::move(heroes);
     after->setIsTryGame(tryGame);
     after->setIsBossLevel(bossLevel);
-    showBattle(makeLoadingScene(arg));
+    show(makeLoadingScene(arg));
 }
 
 }  // namespace
@@ -130,8 +109,7 @@ void YvSystem::destroyInstance() {
 void YvSystem::sendEvent(YvEvent event, void* arg) {
     switch (event) {
         case EventLoading:
-            tearDownBattle();
-            showBattle(makeLoadingScene(arg));
+            loadBattle(arg);
             break;
         case EventChooseHero:
             show(makeChooseHeroScene());
@@ -153,7 +131,7 @@ void YvSystem::sendEvent(YvEvent event, void* arg) {
             show(makeEquipScene());
             break;
         case EventRestart:
-            restart(arg);
+            loadBattle(arg);
             break;
         default:
             break;

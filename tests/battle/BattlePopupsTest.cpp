@@ -1,5 +1,7 @@
 // The battle's pop-ups in a running battle: pause, defeat, victory, trial end, and the prompts.
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "BattleWorld.h"
@@ -13,6 +15,7 @@
 #include "Classes/UI/PurseScene.h"
 #include "Classes/UI/WinLayer.h"
 #include "Classes/YvSystem.h"
+#include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/LayoutReader.h"
@@ -23,6 +26,16 @@ namespace {
 
 class BattlePopups : public BattleWorld {
   protected:
+    // Runs frames, delivering the loading scene's sheets, until a battle is alive again (or 20 s passed).
+    static void finishLoading() {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!GameBLL::existing() && std::chrono::steady_clock::now() < deadline) {
+            if (!engine::TextureCache::instance().deliverOneCompletion())
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            frame();
+        }
+    }
+
     void SetUp() override {
         // The router is a process-wide singleton: made before the fixture counts the live objects.
         YvSystem::getInstance();
@@ -186,6 +199,7 @@ TEST_F(BattlePopups, RestartKeepsLevelHeroesAndFlags) {
     settle();
     tap(button(pop<PopOverLayer>(), "Button_chonglai"));
     frame();
+    finishLoading();
     GameBLL* again = GameBLL::existing();
     ASSERT_NE(again, nullptr);
     EXPECT_NE(hero(0), old.get()) << "a new battle";
@@ -268,6 +282,7 @@ TEST_F(BattlePopups, VictoryShowsFiguresAndItemsAndGoesToTheNextLevel) {
         engine::Retained<WinLayer> keep(win);
         win->Button_jixu_OnTouch(win->nextButton(), 2);
         frame();
+        finishLoading();
         GameBLL* next = GameBLL::existing();
         ASSERT_NE(next, nullptr);
         EXPECT_EQ(next->getLevelModel().id, c.next + 1) << c.index;

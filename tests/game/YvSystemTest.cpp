@@ -52,13 +52,15 @@ TEST_F(YvSystemTest, EveryEventOfTheTableIsRoutedAndOthersAreIgnored) {
         bool logs;           // the running scene stays, and the router says why
         bool endsTheBattle;  // the level logic is reset
         bool battleAlive = true;
-        bool replaces = false;  // a new scene runs
+        bool replaces = false;    // a new scene runs
+        bool keepsBattle = true;  // a battle alive before is still alive
     };
-    // Event 5 builds a real battle: the battle tests cover it. Without a game database the stand-in of the
-    // loading scene cannot build the battle (the battle tests build it with one); the main map's stand-in,
-    // the first screen, shows an empty purse.
+    // Event 5 builds a real battle: the battle tests cover it, and the loading scene's tests cover the
+    // battle event 1 builds with a game database. Here there is none: the loading scene still comes, keeps
+    // the choice (a trial plays level 0) and finds no level to build. The main map's stand-in, the first
+    // screen, shows an empty purse.
     const Case cases[] = {
-        {EventLoading, true, true},
+        {EventLoading, false, false, true, true, false},
         {EventChooseHero, true, false},
         {EventMainMap, false, true, true, true},
         {EventMainMenu, true, false},
@@ -67,7 +69,7 @@ TEST_F(YvSystemTest, EveryEventOfTheTableIsRoutedAndOthersAreIgnored) {
         {7, false, false},
         {-1, false, false},
         // With no battle alive the level logic holds the next battle's choice: it stays.
-        {EventLoading, true, false, false},
+        {EventLoading, false, false, false, true, false},
         {EventMainMap, false, false, false, true},
     };
     for (const Case& c : cases) {
@@ -91,9 +93,12 @@ TEST_F(YvSystemTest, EveryEventOfTheTableIsRoutedAndOthersAreIgnored) {
         if (!c.logs && !c.replaces) {
             EXPECT_TRUE(lines_.empty()) << c.event;
         }
-        EXPECT_EQ(LevelBLL::instance()->getPlayerSelecLevelID(), c.endsTheBattle ? -1 : 7) << c.event;
+        const int trialLevel = c.event == EventLoading ? 0 : 7;
+        EXPECT_EQ(LevelBLL::instance()->getPlayerSelecLevelID(), c.endsTheBattle ? -1 : trialLevel)
+            << c.event;
         EXPECT_EQ(LevelBLL::instance()->getHeroList().empty(), c.endsTheBattle) << c.event;
-        EXPECT_EQ(GameBLL::existing() == nullptr, c.endsTheBattle || !c.battleAlive) << c.event;
+        EXPECT_EQ(GameBLL::existing() == nullptr, c.endsTheBattle || !c.battleAlive || !c.keepsBattle)
+            << c.event;
     }
     GameBLL::destory();
 }
