@@ -20,6 +20,7 @@
 #include "YvLib/YvDateHelper.h"
 #include "engine/actions/ActionRunner.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefCounted.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/input/EventDispatcher.h"
@@ -143,6 +144,7 @@ class ShopSignIn : public ::testing::Test {
 TEST_F(ShopSignIn, PacksCreditThePurseEveryTimeAndCallBack) {
     ShopLayer* shop = ShopLayer::create();
     ASSERT_NE(shop, nullptr);
+    const engine::Retained<ShopLayer> keep(shop);  // still readable after it closed itself
     int calls = 0;
     shop->callback = [&calls] { ++calls; };
     scene_->addChild(shop);
