@@ -26,7 +26,7 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMP
 cmake --build "$build" --target fuzz_targets --parallel "${FUZZ_JOBS:-8}"
 
 # Target -> seed folders (below the checkout) and extra libFuzzer options.
-declare -A seeds=(
+declare -A corpus_files=(
   [fuzz_armature_reader]="tests/data/armature"
   [fuzz_layout_reader]="tests/data/ui"
   [fuzz_bitmap_font]="tests/data/media"
@@ -42,7 +42,7 @@ declare -A seeds=(
   [fuzz_ui_source]="res/ui"
   [fuzz_art_source]="res/art/actors res/art/movements"
 )
-# Only these files of the seed folders (default: every file under 1 MB).
+# Only these files of the input folders (default: every file under 1 MB).
 declare -A patterns=(
   [fuzz_sprite_sheet]="*.plist"
 )
@@ -75,9 +75,9 @@ run_one() {
   local target="$1" dir="$out/$1"
   rm -rf "$dir"
   mkdir -p "$dir/corpus" "$dir/crashes"
-  # Seeds are copied, so that the run's new inputs never land in the checkout.
+  # The starting inputs are copied, so that the run's new inputs never land in the checkout.
   local s
-  for s in ${seeds[$target]:-}; do
+  for s in ${corpus_files[$target]:-}; do
     if [ -d "$root/$s" ]; then
       find "$root/$s" -type f -size -1M -name "${patterns[$target]:-*}" -exec cp --backup=numbered -t "$dir/corpus" {} + \
         2>/dev/null || true

@@ -65,9 +65,10 @@ bool LevelLayer::init() {
     if (root_) {
         addChild(root_);
         holder = root_;
-        if (engine::Node* placeholder =
+        // The layout's own level strip is replaced by the one built below.
+        if (engine::Node* layoutStrip =
                 engine::LayoutReader::find<engine::Widget>(root_, "ScrollView_guanka"))
-            placeholder->setVisible(false);
+            layoutStrip->setVisible(false);
     }
 
     const int open = std::clamp(PlayerBLL::create()->getOpenLevelID(false), 0, kLevelCount - 1);

@@ -20,14 +20,14 @@ struct Seed {
 };
 
 std::vector<Seed> seedsOf(const std::string& reader) {
-    std::vector<Seed> seeds;
+    std::vector<Seed> inputs;
     for (const auto& entry : fs::directory_iterator(fs::path(QUARRION_TEST_DATA_DIR) / "fuzz" / reader)) {
         std::ifstream in(entry.path(), std::ios::binary);
-        seeds.push_back({entry.path().filename().string(),
+        inputs.push_back({entry.path().filename().string(),
                          {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}});
     }
-    EXPECT_FALSE(seeds.empty()) << reader;
-    return seeds;
+    EXPECT_FALSE(inputs.empty()) << reader;
+    return inputs;
 }
 
 TEST(FuzzSeeds, InterfaceSourcesWithBadNumbersAreRefusedWithTheLine) {
