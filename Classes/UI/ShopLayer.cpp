@@ -20,8 +20,10 @@ bool ShopLayer::init() {
     if (!root_)
         return true;
     addChild(root_);
-    PopHelpers::bindButton(root_, "Button_Close",
-                           [this](engine::Widget* w, int phase) { Button_Close_BtnOnTouch(w, phase); });
+    PopHelpers::markButton(
+        PopHelpers::bindButton(root_, "Button_Close",
+                               [this](engine::Widget* w, int phase) { Button_Close_BtnOnTouch(w, phase); }),
+        false, true);
     for (int i = 0; i < 4; ++i) {
         const std::string n = std::to_string(i + 1);
         if (engine::Widget* b = PopHelpers::bindButton(
