@@ -163,6 +163,7 @@ RebindResult rebindKey(const std::string& action, int slot, int scancode) {
             continue;
         if (old == 0) {
             result.refusal = "the action has this key already";
+            result.swappedAction = action;
             return result;
         }
         putKey(mine, static_cast<int>(other), old);
@@ -186,6 +187,7 @@ RebindResult rebindKey(const std::string& action, int slot, int scancode) {
         std::vector<InputSource> theirs = bindings.find(holder)->sources;
         if (old == 0 && theirs.size() == 1) {
             result.refusal = "the key is the only input of '" + holder + "'";
+            result.swappedAction = holder;
             ENGINE_LOG_INFO("input", "rebind of '%s' refused: %s", action.c_str(), result.refusal.c_str());
             return result;
         }

@@ -30,7 +30,12 @@ class GameStateProviders {
     // today's collection pays), "collectedToday"}.
     [[nodiscard]] static nlohmann::json signin();
 
+    // Sound and keys: {"musicMute", "effectMute", "musicLevel", "effectLevel" (0..100), "music" (the path
+    // playing, "0" before any), "musicVolume", "effectsVolume" (the audio player's volumes now, 0..1),
+    // "keys" {action: [key names by place, as in the controls file]} for the battle actions}.
+    [[nodiscard]] static nlohmann::json settings();
+
     // Registers them with the automation driver's state providers under "purse", "heroes", "battle",
-    // "inventory" and "signin".
+    // "inventory", "signin" and "settings".
     static void registerAll();
 };
