@@ -25,6 +25,7 @@ namespace {
 
 constexpr const char* kKeyPicture = "ui/btn_key.png";
 constexpr const char* kKeyWaitPicture = "ui/btn_key_wait.png";
+constexpr unsigned char kMutedOpacity = 90;
 
 // The names the screen gives the battle actions.
 std::string actionTitle(const std::string& action) {
@@ -163,10 +164,15 @@ void SettingsLayer::refresh() {
         effectBox_->setSelected(sound->isEffectMute());
     const int musicLevel = sound->getMusicLevel();
     const int effectLevel = sound->getEffectLevel();
-    if (musicBar_)
+    // A channel that is off keeps its level, shown faded.
+    if (musicBar_) {
         musicBar_->setPercent(static_cast<float>(musicLevel));
-    if (effectBar_)
+        musicBar_->setOpacity(sound->isMusicMute() ? kMutedOpacity : 255);
+    }
+    if (effectBar_) {
         effectBar_->setPercent(static_cast<float>(effectLevel));
+        effectBar_->setOpacity(sound->isEffectMute() ? kMutedOpacity : 255);
+    }
     if (musicLevelText_)
         musicLevelText_->setText(std::to_string(musicLevel));
     if (effectLevelText_)
