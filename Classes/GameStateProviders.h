@@ -30,7 +30,13 @@ class GameStateProviders {
     // today's collection pays), "collectedToday"}.
     [[nodiscard]] static nlohmann::json signin();
 
+    // The skills of the hero on the open skill upgrade screen, else of the first bought hero: {"hero"
+    // (index, -1 when none is bought), "screen" (whether the skill screen is open), "skills" [{"id",
+    // "level", "damage", "nextDamage" (after one more level), "cost" (gold of the next level)}, ...] for
+    // skills A..D}.
+    [[nodiscard]] static nlohmann::json skills();
+
     // Registers them with the automation driver's state providers under "purse", "heroes", "battle",
-    // "inventory" and "signin".
+    // "inventory", "signin" and "skills".
     static void registerAll();
 };
