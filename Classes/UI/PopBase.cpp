@@ -9,9 +9,9 @@
 #include "engine/core/SceneRunner.h"
 #include "engine/input/ActionListener.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/ui/Button.h"
 #include "engine/input/TouchListener.h"
 #include "engine/scene/SolidLayer.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Widget.h"
 
