@@ -56,8 +56,27 @@ bool PopBase::init() {
     return true;
 }
 
+namespace {
+
+bool hasBackMark(const engine::Node* node) {
+    for (const engine::Node* child : node->children()) {
+        const auto* widget = dynamic_cast<const engine::Widget*>(child);
+        if ((widget && widget->isBackButton()) || hasBackMark(child))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void PopBase::onEnter() {
     engine::Layer::onEnter();
+    // The layouts name a pop-up's close button "Button_Close": without a mark of its own, that is the way
+    // back for the back key.
+    if (!hasBackMark(this)) {
+        if (auto* close = dynamic_cast<engine::Widget*>(findByName("Button_Close")))
+            close->setBackButton(true);
+    }
     // While it is in the scene, keyboard and controller focus stays on its buttons.
     engine::FocusNavigator::instance().enterScope(this, engine::FocusNavigator::Scope::Modal);
 }

@@ -19,11 +19,11 @@ class Widget;
 // Keys and controller buttons: while a pop-up is in the scene it is the keyboard focus's scope
 // (engine::FocusNavigator): the arrows, the d-pad and the stick move the focus over its buttons, "confirm"
 // (Enter, Space, controller A) presses the focused one and "back" (Escape, controller B) the one marked as
-// the way back; the focus opens on the button marked as the main one (PopHelpers::markButton). Behind the
-// navigator, the pop-up takes every named action before the screen below hears it (the layer is drawn
-// above it): released after a press it saw, "confirm" the navigator left alone calls onConfirmKey and
-// "back" onBackKey, so a pop-up without marks still answers them. Other actions are swallowed so the battle
-// below does not move.
+// the way back (a pop-up without such a mark: its "Button_Close"); the focus opens on the button marked as
+// the main one (PopHelpers::markButton). Behind the navigator, the pop-up takes every named action before
+// the screen below hears it (the layer is drawn above it): released after a press it saw, a "confirm" the
+// navigator left alone calls onConfirmKey and a "back" onBackKey, so a pop-up without marks or buttons
+// still answers them. Other actions are swallowed so the battle below does not move.
 class PopBase : public engine::Layer {
   public:
     // Z-order of the dimming layer below the pop-up's own content.

@@ -86,6 +86,17 @@ void walkDrawOrder(Node* node, Fn&& fn) {
         walkDrawOrder(kids[i], fn);
 }
 
+// The node at `wanted`'s address in the subtree of `node` (hidden parts included), or null.
+Node* findNode(Node* node, const Node* wanted) {
+    if (node == wanted)
+        return node;
+    for (Node* child : node->children()) {
+        if (Node* found = findNode(child, wanted))
+            return found;
+    }
+    return nullptr;
+}
+
 // The node that draws the focus frame: four bars round FocusNavigator::frameRect().
 class FocusFrame : public Node {
   public:
@@ -148,7 +159,6 @@ void FocusNavigator::install(Actions actions) {
             actionListener_->retain();
             actionListener_->onActionDown = [this](const std::string& a) { return onActionDown(a); };
             actionListener_->onActionUp = [this](const std::string& a) { return onActionUp(a); };
-            dispatcher.addListener(actionListener_, kListenerPriority);
         }
     }
     if (!touchListener_) {
@@ -159,8 +169,13 @@ void FocusNavigator::install(Actions actions) {
                 hide();
                 return false;  // only watching: the touch goes on to the screen
             };
-            dispatcher.addListener(touchListener_, kListenerPriority);
         }
+    }
+    // Registered again after the dispatcher dropped every listener (its reset).
+    for (EventListener* listener :
+         {static_cast<EventListener*>(actionListener_), static_cast<EventListener*>(touchListener_)}) {
+        if (listener && !listener->isRegistered())
+            dispatcher.addListener(listener, kListenerPriority);
     }
     if (Application* app = Application::current())
         app->addOverlay(frameNode());
@@ -182,8 +197,8 @@ void FocusNavigator::reset() {
     actions_ = {};
     scopes_.clear();
     memory_.clear();
-    focus_.reset();
-    pressed_.reset();
+    focus_ = nullptr;
+    pressed_ = nullptr;
     pressKind_ = 0;
     shown_ = false;
     taken_.clear();
@@ -198,6 +213,7 @@ void FocusNavigator::enterScope(Node* node, Scope scope) {
 
 void FocusNavigator::leaveScope(Node* node) {
     std::erase_if(scopes_, [node](const auto& entry) { return entry.first == node; });
+    std::erase_if(memory_, [node](const auto& entry) { return entry.first == node; });
 }
 
 Node* FocusNavigator::root() const {
@@ -246,28 +262,33 @@ std::vector<Widget*> FocusNavigator::candidates() const {
 }
 
 void FocusNavigator::remember(Node* top, Widget* widget) {
-    std::erase_if(memory_, [](const auto& entry) { return !entry.second || !entry.second->isRunning(); });
     for (auto& entry : memory_) {
         if (entry.first == top) {
-            entry.second.reset(widget);
+            entry.second = widget;
             return;
         }
     }
-    memory_.emplace_back(top, Retained<Widget>(widget));
+    // Scenes that ran before leave their entries behind; the oldest go.
+    constexpr std::size_t kRoots = 16;
+    if (memory_.size() >= kRoots)
+        memory_.erase(memory_.begin());
+    memory_.emplace_back(top, widget);
 }
 
 Widget* FocusNavigator::settle(Node* top, const std::vector<Widget*>& list) {
     if (list.empty())
         return nullptr;
-    auto listed = [&list](const Widget* w) {
-        return w && std::find(list.begin(), list.end(), w) != list.end();
+    // The listed widget at `w`'s address, or null.
+    auto listed = [&list](const Widget* w) -> Widget* {
+        auto it = std::find(list.begin(), list.end(), w);
+        return w && it != list.end() ? *it : nullptr;
     };
-    if (listed(focus_.get()))
-        return focus_.get();
+    if (Widget* kept = listed(focus_))
+        return kept;
     Widget* chosen = nullptr;
     for (const auto& entry : memory_) {
-        if (entry.first == top && listed(entry.second.get()))
-            chosen = entry.second.get();
+        if (entry.first == top && listed(entry.second))
+            chosen = listed(entry.second);
     }
     if (!chosen) {
         auto marked = std::find_if(list.begin(), list.end(), [](Widget* w) { return w->isMainButton(); });
@@ -275,7 +296,7 @@ Widget* FocusNavigator::settle(Node* top, const std::vector<Widget*>& list) {
             marked = std::find_if(list.begin(), list.end(), [](Widget* w) { return w->isBackButton(); });
         chosen = marked != list.end() ? *marked : list.front();
     }
-    focus_.reset(chosen);
+    focus_ = chosen;
     remember(top, chosen);
     return chosen;
 }
@@ -310,9 +331,9 @@ bool FocusNavigator::setFocus(Widget* widget) {
     const std::vector<Widget*> list = candidates();
     if (std::find(list.begin(), list.end(), widget) == list.end())
         return false;
-    if (focus_.get() != widget)
+    if (focus_ != widget)
         cancelPress();
-    focus_.reset(widget);
+    focus_ = widget;
     remember(top, widget);
     shown_ = true;
     for (Node* n = widget->parent(); n; n = n->parent()) {
@@ -435,34 +456,39 @@ bool FocusNavigator::pressDown(Widget* widget, int kind) {
     if (!widget)
         return false;
     const Point centre = centreOf(*widget);
-    Retained<Widget> keep(widget);
     // A widget may decline (held by a finger already, or scrolled half out of sight): the press is still
     // the navigator's, it just presses nothing.
     if (widget->touchBegan(centre)) {
-        pressed_ = keep;
+        pressed_ = widget;
         pressPoint_ = centre;
         pressKind_ = kind;
     }
     return true;
 }
 
+Widget* FocusNavigator::takePressed() {
+    const Widget* wanted = pressed_;
+    pressed_ = nullptr;
+    pressKind_ = 0;
+    Scene* scene = SceneRunner::instance().runningScene();
+    if (!wanted || !scene)
+        return nullptr;
+    // A widget that left the scene had its touch cancelled then; it may be gone since.
+    return dynamic_cast<Widget*>(findNode(scene, wanted));
+}
+
 bool FocusNavigator::pressUp(int kind) {
     if (!pressed_ || pressKind_ != kind)
         return false;
-    Retained<Widget> widget = std::move(pressed_);
-    pressKind_ = 0;
-    // A widget that left the scene had its touch cancelled then.
-    if (widget->isRunning())
+    Retained<Widget> widget(takePressed());
+    if (widget)
         widget->touchEnded(pressPoint_);
     return true;
 }
 
 void FocusNavigator::cancelPress() {
-    if (!pressed_)
-        return;
-    Retained<Widget> widget = std::move(pressed_);
-    pressKind_ = 0;
-    if (widget->isRunning())
+    Retained<Widget> widget(takePressed());
+    if (widget)
         widget->touchCancelled();
 }
 

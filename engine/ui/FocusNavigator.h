@@ -117,18 +117,22 @@ class FocusNavigator {
     bool pressDown(Widget* widget, int kind);
     bool pressUp(int kind);
     void cancelPress();
+    // The pressed widget when it is still in the running scene, else null (and the press is forgotten).
+    Widget* takePressed();
 
     Actions actions_;
     ActionListener* actionListener_ = nullptr;  // retained while installed
     TouchListener* touchListener_ = nullptr;    // retained while installed
     Retained<Node> frame_;
     std::vector<std::pair<Node*, Scope>> scopes_;  // nodes in the scene, by entrance
-    // The last focus in each root (the root's address only compared, never followed).
-    std::vector<std::pair<const Node*, Retained<Widget>>> memory_;
-    Retained<Widget> focus_;
+    // The widgets below are not retained (the navigator never keeps a screen alive): their addresses are
+    // only compared with the live candidates, and followed only once found among them or in the scene.
+    // The last focus in each root.
+    std::vector<std::pair<const Node*, const Widget*>> memory_;
+    const Widget* focus_ = nullptr;
     bool shown_ = false;
     // A press in progress: the widget, where it was touched, and which action holds it (1 confirm, 2 back).
-    Retained<Widget> pressed_;
+    const Widget* pressed_ = nullptr;
     Point pressPoint_;
     int pressKind_ = 0;
     // Actions whose press the navigator took, so their release is taken too.
