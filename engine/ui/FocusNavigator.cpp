@@ -86,17 +86,6 @@ void walkDrawOrder(Node* node, Fn&& fn) {
         walkDrawOrder(kids[i], fn);
 }
 
-// The node at `wanted`'s address in the subtree of `node` (hidden parts included), or null.
-Node* findNode(Node* node, const Node* wanted) {
-    if (node == wanted)
-        return node;
-    for (Node* child : node->children()) {
-        if (Node* found = findNode(child, wanted))
-            return found;
-    }
-    return nullptr;
-}
-
 // The node that draws the focus frame: four bars round FocusNavigator::frameRect().
 class FocusFrame : public Node {
   public:
@@ -467,14 +456,22 @@ bool FocusNavigator::pressDown(Widget* widget, int kind) {
 }
 
 Widget* FocusNavigator::takePressed() {
-    const Widget* wanted = pressed_;
+    Widget* widget = pressed_;
     pressed_ = nullptr;
     pressKind_ = 0;
-    Scene* scene = SceneRunner::instance().runningScene();
-    if (!wanted || !scene)
-        return nullptr;
-    // A widget that left the scene had its touch cancelled then; it may be gone since.
-    return dynamic_cast<Widget*>(findNode(scene, wanted));
+    // A widget that left the scene had its touch cancelled then.
+    return widget && widget->isRunning() ? widget : nullptr;
+}
+
+void FocusNavigator::widgetDestroyed(const Widget* widget) {
+    if (focus_ == widget)
+        focus_ = nullptr;
+    if (pressed_ == widget) {
+        pressed_ = nullptr;
+        pressKind_ = 0;
+    }
+    if (!memory_.empty())
+        std::erase_if(memory_, [widget](const auto& entry) { return entry.second == widget; });
 }
 
 bool FocusNavigator::pressUp(int kind) {

@@ -100,6 +100,9 @@ class FocusNavigator {
     // Puts the focus on `widget` when it is a candidate of the root, showing it. Returns whether it did.
     bool setFocus(Widget* widget);
 
+    // Called by Widget's destructor: the navigator forgets the widget (it never retains one).
+    void widgetDestroyed(const Widget* widget);
+
     // Drawn over the scene: the frame round the shown focus.
     [[nodiscard]] Node* frameNode();
 
@@ -117,7 +120,7 @@ class FocusNavigator {
     bool pressDown(Widget* widget, int kind);
     bool pressUp(int kind);
     void cancelPress();
-    // The pressed widget when it is still in the running scene, else null (and the press is forgotten).
+    // The pressed widget when it is still in the scene, else null; the press is forgotten.
     Widget* takePressed();
 
     Actions actions_;
@@ -125,14 +128,13 @@ class FocusNavigator {
     TouchListener* touchListener_ = nullptr;    // retained while installed
     Retained<Node> frame_;
     std::vector<std::pair<Node*, Scope>> scopes_;  // nodes in the scene, by entrance
-    // The widgets below are not retained (the navigator never keeps a screen alive): their addresses are
-    // only compared with the live candidates, and followed only once found among them or in the scene.
-    // The last focus in each root.
-    std::vector<std::pair<const Node*, const Widget*>> memory_;
-    const Widget* focus_ = nullptr;
+    // The widgets below are not retained (the navigator never keeps a screen alive); a widget's destructor
+    // takes it out (widgetDestroyed). The last focus in each root (roots only compared, never followed).
+    std::vector<std::pair<const Node*, Widget*>> memory_;
+    Widget* focus_ = nullptr;
     bool shown_ = false;
     // A press in progress: the widget, where it was touched, and which action holds it (1 confirm, 2 back).
-    const Widget* pressed_ = nullptr;
+    Widget* pressed_ = nullptr;
     Point pressPoint_;
     int pressKind_ = 0;
     // Actions whose press the navigator took, so their release is taken too.

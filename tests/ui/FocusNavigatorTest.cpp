@@ -213,6 +213,21 @@ TEST_F(FocusNavigatorTest, ConfirmPressesTheFocusOnceThroughItsOwnTouchPath) {
     EXPECT_TRUE(heard_.empty());
 }
 
+TEST_F(FocusNavigatorTest, AFocusedOrPressedButtonThatGoesAwayIsForgotten) {
+    grid_[1][1]->setMainButton(true);
+    ASSERT_TRUE(FocusNavigator::instance().setFocus(grid_[0][2]));
+    EventDispatcher::instance().keyDown("Return");
+    EXPECT_EQ(log_, (std::vector<std::string>{"r0c2:0"}));
+    // Removed and freed while focused and held: the release presses nothing, the focus goes to the main one.
+    grid_[0][2]->removeFromParent();
+    ReleasePool::instance().drain();
+    EventDispatcher::instance().keyUp("Return");
+    EXPECT_EQ(log_, (std::vector<std::string>{"r0c2:0", "r0c2:3"})) << "its touch was cancelled as it left";
+    EXPECT_EQ(focused(), "r1c1");
+    tap("Up");
+    EXPECT_EQ(focused(), "r0c1");
+}
+
 TEST_F(FocusNavigatorTest, ConfirmWhileHiddenPressesTheMainButtonOrOnlyShows) {
     tap("Return");
     EXPECT_TRUE(log_.empty()) << "no main button: the first confirm only shows the focus";
