@@ -86,6 +86,55 @@ void walkDrawOrder(Node* node, Fn&& fn) {
         walkDrawOrder(kids[i], fn);
 }
 
+PlainScrollView* enclosingScrollView(const Node& node) {
+    for (Node* n = node.parent(); n; n = n->parent()) {
+        if (auto* view = dynamic_cast<PlainScrollView*>(n))
+            return view;
+    }
+    return nullptr;
+}
+
+// The candidate nearest to `current` in `direction` (between centres, the sideways distance counting
+// double), among those inside `within` when it is given; null when none lies that way.
+Widget* nearest(const std::vector<Widget*>& list, const Widget& current, FocusNavigator::Direction direction,
+                const PlainScrollView* within) {
+    using Direction = FocusNavigator::Direction;
+    const Point from = centreOf(current);
+    Widget* best = nullptr;
+    float bestScore = 0.0f;
+    for (Widget* w : list) {
+        if (w == &current || (within && enclosingScrollView(*w) != within))
+            continue;
+        const Point to = centreOf(*w);
+        const float dx = to.x - from.x;
+        const float dy = to.y - from.y;
+        float along = 0.0f;
+        float side = 0.0f;
+        switch (direction) {
+            case Direction::Up:
+                along = dy, side = dx;
+                break;
+            case Direction::Down:
+                along = -dy, side = dx;
+                break;
+            case Direction::Left:
+                along = -dx, side = dy;
+                break;
+            case Direction::Right:
+                along = dx, side = dy;
+                break;
+        }
+        if (along < kMinimumStep)
+            continue;
+        const float score = along + 2.0f * std::fabs(side);
+        if (!best || score < bestScore) {
+            best = w;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
 // The node that draws the focus frame: four bars round FocusNavigator::frameRect().
 class FocusFrame : public Node {
   public:
@@ -325,12 +374,8 @@ bool FocusNavigator::setFocus(Widget* widget) {
     focus_ = widget;
     remember(top, widget);
     shown_ = true;
-    for (Node* n = widget->parent(); n; n = n->parent()) {
-        if (auto* view = dynamic_cast<PlainScrollView*>(n)) {
-            view->revealChild(widget);
-            break;
-        }
-    }
+    if (PlainScrollView* view = enclosingScrollView(*widget))
+        view->revealChild(widget);
     return true;
 }
 
@@ -346,39 +391,12 @@ bool FocusNavigator::move(Direction direction) {
         shown_ = true;
         return true;
     }
-    const Point from = centreOf(*current);
-    Widget* best = nullptr;
-    float bestScore = 0.0f;
-    for (Widget* w : list) {
-        if (w == current)
-            continue;
-        const Point to = centreOf(*w);
-        const float dx = to.x - from.x;
-        const float dy = to.y - from.y;
-        float along = 0.0f;
-        float side = 0.0f;
-        switch (direction) {
-            case Direction::Up:
-                along = dy, side = dx;
-                break;
-            case Direction::Down:
-                along = -dy, side = dx;
-                break;
-            case Direction::Left:
-                along = -dx, side = dy;
-                break;
-            case Direction::Right:
-                along = dx, side = dy;
-                break;
-        }
-        if (along < kMinimumStep)
-            continue;
-        const float score = along + 2.0f * std::fabs(side);
-        if (!best || score < bestScore) {
-            best = w;
-            bestScore = score;
-        }
-    }
+    // Inside a scroll view the focus goes on through the view's own buttons (scrolling them into sight)
+    // before it leaves the view.
+    const PlainScrollView* view = enclosingScrollView(*current);
+    Widget* best = nearest(list, *current, direction, view);
+    if (!best && view)
+        best = nearest(list, *current, direction, nullptr);
     if (best)
         setFocus(best);
     return true;

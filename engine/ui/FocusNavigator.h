@@ -30,7 +30,8 @@ class Widget;
 //
 // Keys come as named actions (InputBindings), heard before any node's listener:
 // - the four directions move the focus to the nearest candidate that way (measured between centres, the
-//   sideways distance counting double); nothing that way leaves it where it is;
+//   sideways distance counting double), first among the candidates of the scroll view holding the focus,
+//   if any, then among all; nothing that way leaves it where it is;
 // - next and previous cycle through the candidates in reading order (rows from the top, left to right in
 //   a row) and wrap; next with a Shift key held goes back;
 // - confirm presses the focused widget as a touch at its centre would, through the widget's own touch

@@ -340,6 +340,8 @@ TEST_F(FocusNavigatorTest, FocusInAScrollViewScrollsItIntoSightOrLetsTheDelegate
     for (int i = 0; i < 9; ++i)
         cells.push_back(
             addButton(content, std::string("cell").append(std::to_string(i)), {50.0f + 100.0f * i, 50.0f}));
+    // Just right of the window, nearer to cell 2 than cell 3 is: the view's own buttons come first.
+    addButton(scene_, "outside", {420, 150});
     FocusNavigator& nav = FocusNavigator::instance();
     ASSERT_TRUE(nav.setFocus(cells[2]));
     EXPECT_EQ(view->contentOffset().x, 0.0f);
@@ -364,6 +366,9 @@ TEST_F(FocusNavigatorTest, FocusInAScrollViewScrollsItIntoSightOrLetsTheDelegate
     EXPECT_EQ(pager.asked, 4);
     EXPECT_FLOAT_EQ(view->contentOffset().x, -300.0f) << "the delegate turned to the second page";
     view->setDelegate(nullptr);
+    ASSERT_TRUE(nav.setFocus(cells[8]));
+    tap("Right");
+    EXPECT_EQ(focused(), "outside") << "past the view's last button the focus leaves the view";
 }
 
 }  // namespace
