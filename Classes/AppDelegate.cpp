@@ -6,7 +6,7 @@
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameControls.h"
 #include "Classes/GameStateProviders.h"
-#include "Classes/UI/PurseScene.h"
+#include "Classes/UI/MainMapScene.h"
 #include "YvLib/YvDateHelper.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneRunner.h"
@@ -14,6 +14,7 @@
 #include "engine/render/ProgramCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
 #include "engine/testing/AutomationHooks.h"
 #include "engine/testing/StateProviders.h"
 
@@ -125,7 +126,7 @@ bool AppDelegate::prepare() {
 bool AppDelegate::launched() {
     if (!prepare())
         return false;
-    PurseScene* first = PurseScene::create();
+    engine::Scene* first = MainMapScene::createScene();
     if (!first) {
         ENGINE_LOG_ERROR("app", "the first screen could not be built");
         return false;

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
+
+namespace engine {
+class Node;
+}  // namespace engine
 
 // State the automation driver dumps by name, read from the game database on every call.
 class GameStateProviders {
@@ -30,7 +36,23 @@ class GameStateProviders {
     // today's collection pays), "collectedToday"}.
     [[nodiscard]] static nlohmann::json signin();
 
+    // What the player sees: {"scene" (the running screen's class: "MainMapScene", "MainMenuScene",
+    // "ChooseCharacterLayer", "LoadingScene", "GameLayer" for a battle, else the scene's name; null without a
+    // scene), "popups" (the popName() of every pop-up in the scene, bottom to top), "focus" (what
+    // focusSource() reports; null when nothing has set it)}.
+    [[nodiscard]] static nlohmann::json screen();
+    // The same for `scene` (null: no scene).
+    [[nodiscard]] static nlohmann::json screenOf(const engine::Node* scene);
+    // Where the keyboard focus is, for "screen": set by the focus navigator (name of the focused widget or
+    // null); empty until then.
+    static std::function<nlohmann::json()>& focusSource();
+
+    // What the next battle plays, from LevelBLL and the player record: {"level" (selected level index),
+    // "boss", "trial", "picked" (the stored picks, ascending hero indices), "heroes" (the battle's hero list
+    // as LevelBLL holds it)}.
+    [[nodiscard]] static nlohmann::json selection();
+
     // Registers them with the automation driver's state providers under "purse", "heroes", "battle",
-    // "inventory" and "signin".
+    // "inventory", "signin", "screen" and "selection".
     static void registerAll();
 };

@@ -9,8 +9,10 @@
 #include "Classes/GameBLL/LevelBLL.h"
 #include "Classes/GameBLL/LevelModel.h"
 #include "Classes/GameBLL/LevelModelBLL.h"
+#include "Classes/UI/ChooseCharacterLayer.h"
 #include "Classes/UI/LoadingScene.h"
-#include "Classes/UI/PurseScene.h"
+#include "Classes/UI/MainMapScene.h"
+#include "Classes/UI/MainMenuScene.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/scene/Scene.h"
@@ -32,17 +34,24 @@ engine::Scene* makeLoadingScene(void* arg) {
     return LoadingScene::createScene(arg);
 }
 
-engine::Scene* makeChooseHeroScene() {
-    return notBuiltYet(EventChooseHero, "hero-choice scene");
+// `scene`, or a log line when it could not be built.
+engine::Scene* built(engine::Scene* scene, YvEvent event, const char* what) {
+    if (!scene)
+        ENGINE_LOG_WARN("YvSystem", "event %d: the %s could not be built; the running scene stays", event,
+                        what);
+    return scene;
 }
 
-// Until the main map exists the first screen (the purse) stands in for it.
+engine::Scene* makeChooseHeroScene() {
+    return built(ChooseCharacterLayer::createScene(), EventChooseHero, "hero-choice scene");
+}
+
 engine::Scene* makeMainMapScene() {
-    return PurseScene::create();
+    return built(MainMapScene::createScene(), EventMainMap, "main map");
 }
 
 engine::Scene* makeMainMenuScene() {
-    return notBuiltYet(EventMainMenu, "main menu");
+    return built(MainMenuScene::createScene(), EventMainMenu, "main menu");
 }
 
 engine::Scene* makeBattleScene(LevelModel* level) {
