@@ -47,5 +47,8 @@ void MainMenuScene::playOnTouch(engine::Widget* sender, int phase) {
 }
 
 void MainMenuScene::quitOnTouch(engine::Widget*, int) {
-    engine::SceneRunner::instance().requestQuit();
+    if (quit)
+        quit();
+    else
+        engine::SceneRunner::instance().requestQuit();
 }

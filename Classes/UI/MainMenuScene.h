@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/scene/Layer.h"
 
 namespace engine {
@@ -23,6 +25,9 @@ class MainMenuScene : public engine::Layer {
     void quitOnTouch(engine::Widget* sender, int phase);
 
     [[nodiscard]] engine::Node* layoutRoot() const { return root_; }
+
+    // How the quit button ends the application; unset: the scene runner's quit request.
+    std::function<void()> quit;
 
   protected:
     MainMenuScene() = default;
