@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+#include "Classes/ArenaApplication.h"
+#include "Classes/GameBLL/GameBLL.h"
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameControls.h"
 #include "Classes/GameStateProviders.h"
@@ -139,6 +141,9 @@ void AppDelegate::beforeFrame(float dtSeconds) {
     engine::Application::beforeFrame(dtSeconds);
     if (YvDateHelper::isManual())
         YvDateHelper::advance(dtSeconds);
+    if (autoplay_)
+        if (GameBLL* battle = GameBLL::existing())
+            ArenaApplication::autopilot(battle);
 }
 
 void AppDelegate::toBackground() {

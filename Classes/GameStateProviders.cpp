@@ -227,7 +227,11 @@ nlohmann::json GameStateProviders::screenOf(const engine::Node* scene) {
         collectPopups(scene, popups);
     }
     const std::function<nlohmann::json()>& focus = focusSource();
-    return {{"scene", name}, {"popups", popups}, {"focus", focus ? focus() : nlohmann::json(nullptr)}};
+    nlohmann::json top = popups.empty() ? nlohmann::json(nullptr) : popups.back();
+    return {{"scene", name},
+            {"popups", popups},
+            {"top", top},
+            {"focus", focus ? focus() : nlohmann::json(nullptr)}};
 }
 
 nlohmann::json GameStateProviders::screen() {

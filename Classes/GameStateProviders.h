@@ -38,8 +38,8 @@ class GameStateProviders {
 
     // What the player sees: {"scene" (the running screen's class: "MainMapScene", "MainMenuScene",
     // "ChooseCharacterLayer", "LoadingScene", "GameLayer" for a battle, else the scene's name; null without a
-    // scene), "popups" (the popName() of every pop-up in the scene, bottom to top), "focus" (what
-    // focusSource() reports; null when nothing has set it)}.
+    // scene), "popups" (the popName() of every pop-up in the scene, bottom to top), "top" (the last of
+    // them, null when none is open), "focus" (what focusSource() reports; null when nothing has set it)}.
     [[nodiscard]] static nlohmann::json screen();
     // The same for `scene` (null: no scene).
     [[nodiscard]] static nlohmann::json screenOf(const engine::Node* scene);
