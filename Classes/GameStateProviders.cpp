@@ -10,20 +10,27 @@
 #include "Classes/GameBLL/HeroModelBLL.h"
 #include "Classes/GameBLL/LevelBLL.h"
 #include "Classes/GameBLL/PlayerBLL.h"
+#include "Classes/GameBLL/SkillBLL.h"
+#include "Classes/GameBLL/SoundBLL.h"
+#include "Classes/GameControls.h"
 #include "Classes/GameObject/DropObject.h"
 #include "Classes/GameObject/EnemyBase.h"
 #include "Classes/GameObject/HeroBase.h"
 #include "Classes/UI/ChooseCharacterLayer.h"
+#include "Classes/UI/EquipLayer.h"
 #include "Classes/UI/GameLayer.h"
 #include "Classes/UI/GameUILayer.h"
 #include "Classes/UI/LoadingScene.h"
 #include "Classes/UI/MainMapScene.h"
 #include "Classes/UI/MainMenuScene.h"
 #include "Classes/UI/PopBase.h"
+#include "Classes/UI/SkillUpgradeLayer.h"
 #include "Classes/UI/WinLayer.h"
 #include "YvLib/YvDateHelper.h"
+#include "engine/audio/AudioPlayer.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/core/Scheduler.h"
+#include "engine/input/InputBindings.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/StateProviders.h"
 
@@ -190,6 +197,8 @@ const char* screenName(const engine::Node* child) {
         return "LoadingScene";
     if (dynamic_cast<const GameLayer*>(child))
         return "GameLayer";
+    if (dynamic_cast<const EquipLayer*>(child))
+        return "EquipLayer";
     return nullptr;
 }
 
@@ -205,6 +214,40 @@ void collectPopups(const engine::Node* node, nlohmann::json& names) {
             names.push_back("win");
         collectPopups(child, names);
     }
+}
+
+}  // namespace
+
+nlohmann::json GameStateProviders::settings() {
+    SoundBLL* sound = SoundBLL::getInstance();
+    const engine::AudioPlayer& player = engine::AudioPlayer::instance();
+    nlohmann::json keys = nlohmann::json::object();
+    for (const std::string& action : GameControls::battleActions()) {
+        nlohmann::json names = nlohmann::json::array();
+        for (int scancode : GameControls::keySlots(action))
+            names.push_back(engine::InputBindings::scancodeName(scancode));
+        keys[action] = names;
+    }
+    return {
+        {"musicMute", sound->isMusicMute()},       {"effectMute", sound->isEffectMute()},
+        {"musicLevel", sound->getMusicLevel()},    {"effectLevel", sound->getEffectLevel()},
+        {"music", sound->getcurrBackground()},     {"musicVolume", player.musicVolume()},
+        {"effectsVolume", player.effectsVolume()}, {"keys", keys},
+    };
+}
+
+namespace {
+
+// The skill upgrade screen open anywhere in the running scene, or null.
+const SkillUpgradeLayer* openSkillScreen(const engine::Node* node) {
+    if (!node)
+        return nullptr;
+    if (const auto* screen = dynamic_cast<const SkillUpgradeLayer*>(node))
+        return screen;
+    for (const engine::Node* child : node->children())
+        if (const SkillUpgradeLayer* found = openSkillScreen(child))
+            return found;
+    return nullptr;
 }
 
 }  // namespace
@@ -251,6 +294,21 @@ nlohmann::json GameStateProviders::selection() {
             {"heroes", level->getHeroList()}};
 }
 
+nlohmann::json GameStateProviders::skills() {
+    const SkillUpgradeLayer* screen = openSkillScreen(engine::SceneRunner::instance().runningScene());
+    const int hero = screen ? screen->currentHeroId() - 1 : SkillUpgradeLayer::firstBoughtHero();
+    nlohmann::json list = nlohmann::json::array();
+    SkillModel four[4]{};
+    if (hero >= 0 && SkillBLL::getTypeSkill(hero, four, 4))
+        for (const SkillModel& s : four)
+            list.push_back({{"id", s.id},
+                            {"level", s.level},
+                            {"damage", s.damage},
+                            {"nextDamage", s.baseDamage + s.damagePerLevel * s.level},
+                            {"cost", s.upgradeCost}});
+    return {{"hero", hero}, {"screen", screen != nullptr}, {"skills", list}};
+}
+
 void GameStateProviders::registerAll() {
     engine::StateProviders& providers = engine::StateProviders::instance();
     providers.add("purse", &GameStateProviders::purse);
@@ -260,4 +318,6 @@ void GameStateProviders::registerAll() {
     providers.add("signin", &GameStateProviders::signin);
     providers.add("screen", &GameStateProviders::screen);
     providers.add("selection", &GameStateProviders::selection);
+    providers.add("settings", &GameStateProviders::settings);
+    providers.add("skills", &GameStateProviders::skills);
 }

@@ -37,7 +37,8 @@ class GameStateProviders {
     [[nodiscard]] static nlohmann::json signin();
 
     // What the player sees: {"scene" (the running screen's class: "MainMapScene", "MainMenuScene",
-    // "ChooseCharacterLayer", "LoadingScene", "GameLayer" for a battle, else the scene's name; null without a
+    // "ChooseCharacterLayer", "LoadingScene", "GameLayer" for a battle, "EquipLayer" alone in its scene,
+    // else the scene's name; null without a
     // scene), "popups" (the popName() of every pop-up in the scene, bottom to top), "top" (the last of
     // them, null when none is open), "focus" (what focusSource() reports; null when nothing has set it)}.
     [[nodiscard]] static nlohmann::json screen();
@@ -52,7 +53,18 @@ class GameStateProviders {
     // as LevelBLL holds it)}.
     [[nodiscard]] static nlohmann::json selection();
 
+    // Sound and keys: {"musicMute", "effectMute", "musicLevel", "effectLevel" (0..100), "music" (the path
+    // playing, "0" before any), "musicVolume", "effectsVolume" (the audio player's volumes now, 0..1),
+    // "keys" {action: [key names by place, as in the controls file]} for the battle actions}.
+    [[nodiscard]] static nlohmann::json settings();
+
+    // The skills of the hero on the open skill upgrade screen, else of the first bought hero: {"hero"
+    // (index, -1 when none is bought), "screen" (whether the skill screen is open), "skills" [{"id",
+    // "level", "damage", "nextDamage" (after one more level), "cost" (gold of the next level)}, ...] for
+    // skills A..D}.
+    [[nodiscard]] static nlohmann::json skills();
+
     // Registers them with the automation driver's state providers under "purse", "heroes", "battle",
-    // "inventory", "signin", "screen" and "selection".
+    // "inventory", "signin", "screen", "selection", "settings" and "skills".
     static void registerAll();
 };

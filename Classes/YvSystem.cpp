@@ -10,6 +10,7 @@
 #include "Classes/GameBLL/LevelModel.h"
 #include "Classes/GameBLL/LevelModelBLL.h"
 #include "Classes/UI/ChooseCharacterLayer.h"
+#include "Classes/UI/EquipLayer.h"
 #include "Classes/UI/LoadingScene.h"
 #include "Classes/UI/MainMapScene.h"
 #include "Classes/UI/MainMenuScene.h"
@@ -22,14 +23,8 @@ namespace {
 YvSystem* gInstance = nullptr;
 
 // Each row of the routing table that builds a scene has its maker here. A maker returns the new scene
-// (released at the end of the frame unless the runner keeps it), or null when the scene cannot be built;
-// rows whose screens do not exist yet say so in the log.
-engine::Scene* notBuiltYet(YvEvent event, const char* what) {
-    ENGINE_LOG_WARN("YvSystem", "event %d: the %s is not available yet; the running scene stays", event,
-                    what);
-    return nullptr;
-}
-
+// (released at the end of the frame unless the runner keeps it), or null, with a log line, when the scene
+// cannot be built.
 engine::Scene* makeLoadingScene(void* arg) {
     return LoadingScene::createScene(arg);
 }
@@ -59,7 +54,7 @@ engine::Scene* makeBattleScene(LevelModel* level) {
 }
 
 engine::Scene* makeEquipScene() {
-    return notBuiltYet(EventEquip, "equipment scene");
+    return built(EquipLayer::createScene(), EventEquip, "equipment scene");
 }
 
 // Ends a finished or abandoned battle: the battle controller and with it the level logic. With no battle

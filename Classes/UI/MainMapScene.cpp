@@ -12,9 +12,14 @@
 #include "Classes/GameObject/HeroBase.h"
 #include "Classes/UI/BossLevelLayer.h"
 #include "Classes/UI/DayRewardLayer.h"
+#include "Classes/UI/EquipLayer.h"
+#include "Classes/UI/EquipUpgradeLayer.h"
 #include "Classes/UI/LevelLayer.h"
+#include "Classes/UI/LotteryLayer.h"
 #include "Classes/UI/PopBase.h"
+#include "Classes/UI/SettingsLayer.h"
 #include "Classes/UI/ShopLayer.h"
+#include "Classes/UI/SkillUpgradeLayer.h"
 #include "YvLib/YvDynamicLabel.h"
 #include "engine/actions/RepeatForever.h"
 #include "engine/actions/Rotate.h"
@@ -43,6 +48,17 @@ PopBase* withCallback(const MainMapScene& map) {
     return pop;
 }
 
+// The same for the equipment screens, which also refresh the map as they close.
+template <typename Pop>
+PopBase* withCloseCallback(const MainMapScene& map) {
+    Pop* pop = Pop::create();
+    if (pop) {
+        pop->callback = map.refresher();
+        pop->closeCallback = map.refresher();
+    }
+    return pop;
+}
+
 // The screens of the map's buttons. `make` null: the screen is not part of the game yet and the button
 // only says so in the log.
 struct ScreenButton {
@@ -52,14 +68,15 @@ struct ScreenButton {
 };
 
 constexpr ScreenButton kButtons[] = {
-    {"Button_gongneng_1", "equipment screen", nullptr},
-    {"Button_gongneng_2", "equipment upgrade screen", nullptr},
-    {"Button_gongneng_3", "skill upgrade screen", nullptr},
-    {"Button_gongneng_4", "lottery", nullptr},
+    {"Button_gongneng_1", "equipment screen", &withCloseCallback<EquipLayer>},
+    {"Button_gongneng_2", "equipment upgrade screen", &withCloseCallback<EquipUpgradeLayer>},
+    {"Button_gongneng_3", "skill upgrade screen", &withCallback<SkillUpgradeLayer>},
+    {"Button_gongneng_4", "lottery", &withCallback<LotteryLayer>},
     {"Button_gongneng_5", "shop", &withCallback<ShopLayer>},
     {"Button_gongneng_6", "daily sign-in", &withCallback<DayRewardLayer>},
     {"Button_tianjia_1", "shop", &withCallback<ShopLayer>},
     {"Button_tianjia_2", "shop", &withCallback<ShopLayer>},
+    {"Button_shezhi", "settings", &withCallback<SettingsLayer>},
 };
 
 // The whole number at the start of `node`'s text (0 for none, or for a node without text).

@@ -59,9 +59,10 @@ TEST_F(YvSystemTest, EveryEventOfTheTableIsRoutedAndOthersAreIgnored) {
     };
     // Event 5 builds a real battle: the battle tests cover it, and the loading scene's tests cover the
     // battle event 1 builds with a game database. Here there is none: the loading scene still comes, keeps
-    // the choice (a trial plays level 0) and finds no level to build. The hero choice, the main map and the
-    // title screen come without their layouts and with an empty purse; the hero choice and the title leave
-    // a battle alive as it is.
+    // the choice (a trial plays level 0) and finds no level to build. The hero choice, the main map, the
+    // title screen come without their layouts and with an empty purse; the hero choice and the title
+    // leave a battle alive as it is. The equipment scene needs a game database: without one it is not
+    // built and the router says so.
     const Case cases[] = {
         {EventLoading, false, false, true, true, false, "LoadingScene"},
         {EventChooseHero, false, false, true, true, true, "ChooseCharacterLayer"},

@@ -72,6 +72,11 @@ class MainMap : public ::testing::Test {
         });
         engine::SceneRunner::instance().end();
         engine::EventDispatcher::instance().reset();
+        // Singletons left by earlier tests of the process; this test's own are gone again at the end.
+        YvSystem::destroyInstance();
+        DayRewardBLL::destroyInstance();
+        SoundBLL::destroyInstance();
+        LevelBLL::destory();
         baseline_ = engine::RefCounted::liveObjects();
         scene_ = engine::Scene::create();
         engine::SceneRunner::instance().runWithScene(scene_);
@@ -255,15 +260,15 @@ TEST_F(MainMap, EachButtonOpensItsScreenAndTheLevelMapsShareOne) {
     struct Case {
         const char* button;
         int tag;
-        const char* popup;  // nullptr: not part of the game yet, only logged
+        const char* popup;
     };
     const Case cases[] = {
-        {"Button_guanka_1", 1, "levels"},     {"Button_guanka_2", 2, "levels"},
-        {"Button_guanka_3", 3, "bossLevels"}, {"Button_gongneng_5", -1, "shop"},
-        {"Button_tianjia_1", -1, "shop"},     {"Button_tianjia_2", -1, "shop"},
-        {"Button_gongneng_6", -1, "signin"},  {"Button_gongneng_1", -1, nullptr},
-        {"Button_gongneng_2", -1, nullptr},   {"Button_gongneng_3", -1, nullptr},
-        {"Button_gongneng_4", -1, nullptr},
+        {"Button_guanka_1", 1, "levels"},          {"Button_guanka_2", 2, "levels"},
+        {"Button_guanka_3", 3, "bossLevels"},      {"Button_gongneng_5", -1, "shop"},
+        {"Button_tianjia_1", -1, "shop"},          {"Button_tianjia_2", -1, "shop"},
+        {"Button_gongneng_6", -1, "signin"},       {"Button_gongneng_1", -1, "equip"},
+        {"Button_gongneng_2", -1, "equipUpgrade"}, {"Button_gongneng_3", -1, "skills"},
+        {"Button_gongneng_4", -1, "lottery"},      {"Button_shezhi", -1, "settings"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
@@ -272,14 +277,8 @@ TEST_F(MainMap, EachButtonOpensItsScreenAndTheLevelMapsShareOne) {
         if (c.tag >= 0) {
             EXPECT_EQ(button->tag(), c.tag);
         }
-        logLines_.clear();
         tap(button);
         frame();
-        if (!c.popup) {
-            EXPECT_TRUE(popups(scene_).empty());
-            EXPECT_EQ(logLinesContaining("not available yet"), 1);
-            continue;
-        }
         EXPECT_EQ(popups(scene_), std::vector<std::string>{c.popup});
         PopBase* pop = map->openedPopup();
         ASSERT_NE(pop, nullptr);
