@@ -61,7 +61,8 @@ void AppDelegate::showUnsavedNotice() {
         return;
     notice->setName("notice_unsaved");
     notice->setAnchorPoint({1.0f, 1.0f});
-    notice->setPosition({1270.0f, 712.0f});
+    // Just below the main map's top bar and the battle's pause button, clear of both.
+    notice->setPosition({1270.0f, 616.0f});
     notice->setColor(engine::Color{255, 220, 120, 255});
     notice->enableOutline(engine::Color{0, 0, 0, 255}, 2);
     setOverlay(notice);

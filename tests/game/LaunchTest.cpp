@@ -187,9 +187,9 @@ TEST_F(LaunchTest, UnusableSaveFolderRunsOnTheFactoryProgressWithANotice) {
         EXPECT_NE(run.err.find("the save folder " + folder + "/"), std::string::npos) << run.err;
         const std::optional<engine::Image> image = engine::Image::decodeFile(shot);
         ASSERT_TRUE(image);
-        // The notice's pale gold text, top right (y down on the picture).
+        // The notice's pale gold text, top right below the map's top bar (y down on the picture).
         int noticePixels = 0;
-        for (int y = 5; y < 40; ++y) {
+        for (int y = 100; y < 138; ++y) {
             for (int x = 1100; x < 1275; ++x)
                 noticePixels += image->pixel(x, y) == 0xFFDC78FFu ? 1 : 0;
         }
