@@ -59,8 +59,8 @@ PopBase* withCloseCallback(const MainMapScene& map) {
     return pop;
 }
 
-// The screens of the map's buttons. `make` null: the screen is not part of the game yet and the button
-// only says so in the log.
+// The screens of the map's buttons. A new screen is one row here (and a button of that name in the map's
+// layout).
 struct ScreenButton {
     const char* button;
     const char* screen;
@@ -233,11 +233,8 @@ void MainMapScene::openScreen(const std::string& button) {
     for (const ScreenButton& row : kButtons) {
         if (button != row.button)
             continue;
-        if (!row.make) {
-            ENGINE_LOG_INFO("mainmap", "%s: the %s is not available yet", row.button, row.screen);
-            return;
-        }
-        openPopup(row.make(*this));
+        if (!openPopup(row.make(*this)))
+            ENGINE_LOG_WARN("mainmap", "%s: the %s could not be opened", row.button, row.screen);
         return;
     }
 }
