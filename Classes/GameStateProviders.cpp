@@ -304,7 +304,7 @@ nlohmann::json GameStateProviders::skills() {
             list.push_back({{"id", s.id},
                             {"level", s.level},
                             {"damage", s.damage},
-                            {"nextDamage", s.baseDamage + s.damagePerLevel * s.level},
+                            {"nextDamage", int64_t{s.baseDamage} + int64_t{s.damagePerLevel} * s.level},
                             {"cost", s.upgradeCost}});
     return {{"hero", hero}, {"screen", screen != nullptr}, {"skills", list}};
 }

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "Classes/GameBLL/GameDatabase.h"
+#include "Classes/GameBLL/Saturate.h"
 #include "Classes/GameBLL/SkillModelBLL.h"
 #include "Classes/GameObject/HeroAssassin.h"
 #include "Classes/GameObject/HeroBow.h"
@@ -11,6 +12,15 @@
 #include "Classes/GameObject/HeroMan.h"
 #include "engine/base/Factory.h"
 #include "engine/base/Log.h"
+
+namespace {
+
+// base + perLevel * steps, worked out wide and clamped: a damaged record can hold any figures.
+int32_t grown(int32_t base, int32_t perLevel, int64_t steps) {
+    return saturate::toInt32(int64_t{base} + int64_t{perLevel} * steps);
+}
+
+}  // namespace
 
 SkillBLL* SkillBLL::create() {
     return engine::finishCreate(new (std::nothrow) SkillBLL());
@@ -62,9 +72,9 @@ bool SkillBLL::getTypeSkill(int type, SkillModel* out, int count) {
             continue;
         }
         SkillModel& r = store->modelData[index];
-        r.damage = r.baseDamage + r.damagePerLevel * (r.level - 1);
-        r.upgradeCost = r.baseCost + r.costPerLevel * (r.level - 1);
-        r.power = r.basePower + r.powerPerLevel * r.level;
+        r.damage = grown(r.baseDamage, r.damagePerLevel, int64_t{r.level} - 1);
+        r.upgradeCost = grown(r.baseCost, r.costPerLevel, int64_t{r.level} - 1);
+        r.power = grown(r.basePower, r.powerPerLevel, r.level);
         std::memcpy(static_cast<void*>(&out[i]), &r, sizeof(SkillModel));
     }
     return all;
@@ -80,9 +90,9 @@ bool SkillBLL::setSkillUp(int skillId) {
     SkillModel* r = store->getSkill(skillId);
     if (!r)
         return false;
-    const int level = r->level + 1;
-    r->damage = r->baseDamage + r->damagePerLevel * level;
-    r->upgradeCost = r->baseCost + r->costPerLevel * level;
+    const int level = saturate::toInt32(int64_t{r->level} + 1);
+    r->damage = grown(r->baseDamage, r->damagePerLevel, level);
+    r->upgradeCost = grown(r->baseCost, r->costPerLevel, level);
     r->level = level;
     return store->saveData();
 }
