@@ -10,6 +10,7 @@
 #include "Classes/GameBLL/HeroModelBLL.h"
 #include "Classes/GameBLL/LevelBLL.h"
 #include "Classes/GameBLL/PlayerBLL.h"
+#include "Classes/GameBLL/Saturate.h"
 #include "Classes/GameBLL/SkillBLL.h"
 #include "Classes/GameBLL/SoundBLL.h"
 #include "Classes/GameControls.h"
@@ -304,7 +305,7 @@ nlohmann::json GameStateProviders::skills() {
             list.push_back({{"id", s.id},
                             {"level", s.level},
                             {"damage", s.damage},
-                            {"nextDamage", int64_t{s.baseDamage} + int64_t{s.damagePerLevel} * s.level},
+                            {"nextDamage", saturate::addProduct(s.baseDamage, s.damagePerLevel, s.level)},
                             {"cost", s.upgradeCost}});
     return {{"hero", hero}, {"screen", screen != nullptr}, {"skills", list}};
 }

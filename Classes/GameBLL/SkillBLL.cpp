@@ -1,5 +1,6 @@
 #include "Classes/GameBLL/SkillBLL.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -12,15 +13,6 @@
 #include "Classes/GameObject/HeroMan.h"
 #include "engine/base/Factory.h"
 #include "engine/base/Log.h"
-
-namespace {
-
-// base + perLevel * steps, worked out wide and clamped: a damaged record can hold any figures.
-int32_t grown(int32_t base, int32_t perLevel, int64_t steps) {
-    return saturate::toInt32(int64_t{base} + int64_t{perLevel} * steps);
-}
-
-}  // namespace
 
 SkillBLL* SkillBLL::create() {
     return engine::finishCreate(new (std::nothrow) SkillBLL());
@@ -72,9 +64,11 @@ bool SkillBLL::getTypeSkill(int type, SkillModel* out, int count) {
             continue;
         }
         SkillModel& r = store->modelData[index];
-        r.damage = grown(r.baseDamage, r.damagePerLevel, int64_t{r.level} - 1);
-        r.upgradeCost = grown(r.baseCost, r.costPerLevel, int64_t{r.level} - 1);
-        r.power = grown(r.basePower, r.powerPerLevel, r.level);
+        // Worked out wide and clamped: a damaged record may hold any growth figure.
+        const int64_t levelsGained = static_cast<int64_t>(r.level) - 1;
+        r.damage = saturate::toInt32(r.baseDamage + static_cast<int64_t>(r.damagePerLevel) * levelsGained);
+        r.upgradeCost = saturate::toInt32(r.baseCost + static_cast<int64_t>(r.costPerLevel) * levelsGained);
+        r.power = saturate::addProduct(r.basePower, r.powerPerLevel, r.level);
         std::memcpy(static_cast<void*>(&out[i]), &r, sizeof(SkillModel));
     }
     return all;
@@ -90,9 +84,9 @@ bool SkillBLL::setSkillUp(int skillId) {
     SkillModel* r = store->getSkill(skillId);
     if (!r)
         return false;
-    const int level = saturate::toInt32(int64_t{r->level} + 1);
-    r->damage = grown(r->baseDamage, r->damagePerLevel, level);
-    r->upgradeCost = grown(r->baseCost, r->costPerLevel, level);
+    const int level = saturate::toInt32(static_cast<int64_t>(r->level) + 1);
+    r->damage = saturate::addProduct(r->baseDamage, r->damagePerLevel, level);
+    r->upgradeCost = saturate::addProduct(r->baseCost, r->costPerLevel, level);
     r->level = level;
     return store->saveData();
 }
