@@ -39,6 +39,7 @@ constexpr float kRowTextSize = 15.0f;
 constexpr const char* kRowFont = "";
 constexpr const char* kTitleFont = "font/hanzhen.TTF";
 constexpr engine::Color kGold{255, 204, 0, 255};
+constexpr engine::Color kSpent{150, 150, 150, 255};
 // Offsets of a row's parts from its piece picture, points.
 constexpr engine::Point kPiecePlace{39.0f, 37.5f};
 constexpr engine::Point kInfoOffset{45.0f, -10.0f};
@@ -257,6 +258,8 @@ void EquipUpgradeLayer::createRightItem(engine::Button* button, engine::Point at
     up->setTitleColor(kGold);
     up->setTitleText(atMaximum ? "满级" : "强化");
     up->setTouchEnabled(!atMaximum);
+    if (atMaximum)
+        up->setColor(kSpent);  // the button has no disabled picture: greyed, it shows it takes no touch
     up->setTouchCallback([this](engine::Widget* w, int phase) { upgradeButton_OnTouch(w, phase); });
     row->addChild(up);
 }
