@@ -1,5 +1,6 @@
 #include "Classes/UI/EquipLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -402,7 +403,8 @@ void EquipLayer::sellCallback(PopConfirmLayer* confirm) {
         tip(kNoPieceTip);
         return;
     }
-    const int price = piece->sellPrice;
+    // A damaged record's negative price pays nothing rather than taking gold.
+    const int price = std::max(piece->sellPrice, 0);
     // The gold is paid only for a removal that reached the file.
     const bool removed = store_->deleEquip(index);
     bool paid = false;

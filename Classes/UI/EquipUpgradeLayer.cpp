@@ -338,6 +338,11 @@ void EquipUpgradeLayer::upgrade(engine::Widget* sender) {
     if (!player)
         return;
     const int price = piece->upgradePrice;
+    if (price < 0) {
+        ENGINE_LOG_WARN("equip", "upgrade: piece %d has a damaged price %d; nothing done", index, price);
+        sender->setTouchEnabled(true);
+        return;
+    }
     if (player->getPlayerGold() < price) {
         PopTipsLayer::addTipLayer(this, kNoGoldTip);
         sender->setTouchEnabled(true);
