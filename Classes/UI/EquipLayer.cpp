@@ -174,6 +174,7 @@ void EquipLayer::showBackpack() {
         button->setTouchCallback([this](engine::Widget* w, int phase) { backpackButton_OnTouch(w, phase); });
         inner->addChild(button, kButtonZ);
     }
+    markMainButton();
     backpackFrame_ = engine::ImageView::create(EquipHeroPart::kSelectFrame);
     if (backpackFrame_) {
         backpackFrame_->setVisible(false);
@@ -214,6 +215,19 @@ void EquipLayer::showWearpack() {
         panel->addChild(piece, kButtonZ);
         wearButtons_.push_back(piece);
     }
+    markMainButton();
+}
+
+void EquipLayer::markMainButton() {
+    // The keyboard focus opens on the first piece of the backpack, else on the first worn piece.
+    for (engine::Button* button : wearButtons_)
+        PopHelpers::markButton(button, false, false);
+    for (engine::Button* button : backpackButtons_)
+        PopHelpers::markButton(button, false, false);
+    if (!backpackButtons_.empty())
+        PopHelpers::markButton(backpackButtons_.front(), true, false);
+    else if (!wearButtons_.empty())
+        PopHelpers::markButton(wearButtons_.front(), true, false);
 }
 
 void EquipLayer::setBackpackDataView(bool visible, int index) {

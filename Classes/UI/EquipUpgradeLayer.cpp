@@ -199,6 +199,16 @@ void EquipUpgradeLayer::showWearpack() {
         if (inner)
             createRightItem(piece, rowAt);
     }
+    // The keyboard focus opens on the first upgrade that can be made, else on the first worn piece.
+    engine::Widget* main = nullptr;
+    for (int slot = 1; slot <= EquipHeroPart::kSlots && !main; ++slot) {
+        auto* up =
+            inner ? dynamic_cast<engine::Button*>(inner->findByName(indexed("upgrade_", slot))) : nullptr;
+        main = up && up->isTouchEnabled() ? up : nullptr;
+    }
+    if (!main && !wearButtons_.empty())
+        main = wearButtons_.front();
+    PopHelpers::markButton(main, true, false);
 }
 
 void EquipUpgradeLayer::createRightItem(engine::Button* button, engine::Point at) {
