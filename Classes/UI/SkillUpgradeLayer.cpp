@@ -399,6 +399,7 @@ void SkillUpgradeLayer::skillButton_OnTouch(engine::Widget* sender, int phase) {
     if (engine::Sequence* later = engine::Sequence::create(
             {engine::Delay::create(kRebuildDelay), engine::Callback::create([this, shown] {
                  showSkill();
+                 refreshHero();  // the skills count in the hero's power
                  if (shown)
                      shown->removeFromParent(true);
              })}))
