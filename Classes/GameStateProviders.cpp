@@ -6,6 +6,8 @@
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameBLL/HeroModelBLL.h"
 #include "Classes/GameBLL/PlayerBLL.h"
+#include "Classes/GameBLL/SoundBLL.h"
+#include "Classes/GameControls.h"
 #include "Classes/GameBLL/SkillBLL.h"
 #include "Classes/GameObject/DropObject.h"
 #include "Classes/GameObject/EnemyBase.h"
@@ -16,6 +18,9 @@
 #include "Classes/UI/SkillUpgradeLayer.h"
 #include "Classes/UI/WinLayer.h"
 #include "YvLib/YvDateHelper.h"
+#include "engine/audio/AudioPlayer.h"
+#include "engine/core/Scheduler.h"
+#include "engine/input/InputBindings.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/core/Scheduler.h"
 #include "engine/scene/Scene.h"
@@ -170,6 +175,24 @@ nlohmann::json GameStateProviders::inventory() {
     return pieces;
 }
 
+nlohmann::json GameStateProviders::settings() {
+    SoundBLL* sound = SoundBLL::getInstance();
+    const engine::AudioPlayer& player = engine::AudioPlayer::instance();
+    nlohmann::json keys = nlohmann::json::object();
+    for (const std::string& action : GameControls::battleActions()) {
+        nlohmann::json names = nlohmann::json::array();
+        for (int scancode : GameControls::keySlots(action))
+            names.push_back(engine::InputBindings::scancodeName(scancode));
+        keys[action] = names;
+    }
+    return {
+        {"musicMute", sound->isMusicMute()},       {"effectMute", sound->isEffectMute()},
+        {"musicLevel", sound->getMusicLevel()},    {"effectLevel", sound->getEffectLevel()},
+        {"music", sound->getcurrBackground()},     {"musicVolume", player.musicVolume()},
+        {"effectsVolume", player.effectsVolume()}, {"keys", keys},
+    };
+}
+
 namespace {
 
 // The skill upgrade screen open anywhere in the running scene, or null.
@@ -208,5 +231,6 @@ void GameStateProviders::registerAll() {
     providers.add("battle", &GameStateProviders::battle);
     providers.add("inventory", &GameStateProviders::inventory);
     providers.add("signin", &GameStateProviders::signin);
+    providers.add("settings", &GameStateProviders::settings);
     providers.add("skills", &GameStateProviders::skills);
 }

@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 #include "engine/testing/DumpQuery.h"
 #include "engine/testing/StateProviders.h"
+#include "engine/ui/CheckBox.h"
 
 namespace engine {
 
@@ -50,6 +51,8 @@ nlohmann::json SceneDump::describe(const Node& node) {
         out["text"] = label->text();
     if (const auto* bar = dynamic_cast<const ProgressTarget*>(&node))
         out["percentage"] = bar->percentage();
+    if (const auto* box = dynamic_cast<const CheckBox*>(&node))
+        out["selected"] = box->isSelected();
     return out;
 }
 
