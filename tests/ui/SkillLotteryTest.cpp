@@ -355,6 +355,7 @@ TEST_F(SkillLottery, SkillScreenShowsTheWornPiecesOfTheHero) {
     EXPECT_TRUE(details->isVisible());
     EXPECT_EQ(text(screen, "Text_zhuangbeixinxi"), "Lv.1 \n生命值:40\n防御力:5\n");
     EXPECT_EQ(text(screen, "Text_wupinmingcheng"), "皮帽");
+    screenshot("skills_worn");
 
     tap(find(screen, "hero_1"));
     EXPECT_EQ(screen->currentHeroId(), 2);
