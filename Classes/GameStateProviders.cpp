@@ -6,9 +6,10 @@
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameBLL/HeroModelBLL.h"
 #include "Classes/GameBLL/PlayerBLL.h"
+#include "Classes/GameBLL/Saturate.h"
+#include "Classes/GameBLL/SkillBLL.h"
 #include "Classes/GameBLL/SoundBLL.h"
 #include "Classes/GameControls.h"
-#include "Classes/GameBLL/SkillBLL.h"
 #include "Classes/GameObject/DropObject.h"
 #include "Classes/GameObject/EnemyBase.h"
 #include "Classes/GameObject/HeroBase.h"
@@ -19,10 +20,9 @@
 #include "Classes/UI/WinLayer.h"
 #include "YvLib/YvDateHelper.h"
 #include "engine/audio/AudioPlayer.h"
-#include "engine/core/Scheduler.h"
-#include "engine/input/InputBindings.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/core/Scheduler.h"
+#include "engine/input/InputBindings.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/StateProviders.h"
 
@@ -219,7 +219,7 @@ nlohmann::json GameStateProviders::skills() {
             list.push_back({{"id", s.id},
                             {"level", s.level},
                             {"damage", s.damage},
-                            {"nextDamage", s.baseDamage + s.damagePerLevel * s.level},
+                            {"nextDamage", saturate::addProduct(s.baseDamage, s.damagePerLevel, s.level)},
                             {"cost", s.upgradeCost}});
     return {{"hero", hero}, {"screen", screen != nullptr}, {"skills", list}};
 }
