@@ -366,16 +366,21 @@ TEST_F(SkillLottery, SkillScreenShowsTheWornPiecesOfTheHero) {
 }
 
 TEST_F(SkillLottery, WeightTableRollsByRange) {
-    const std::vector<std::vector<int>> groups = LotteryResultLayer::splitTable("3,6,1,0#0,0,0,10#1,1,1,1");
-    ASSERT_EQ(groups.size(), 3u);
+    // The fourth group: a weight too large for ten times it to fit 32 bits, and one that is no number.
+    const std::vector<std::vector<int>> groups =
+        LotteryResultLayer::splitTable("3,6,1,0#0,0,0,10#1,1,1,1#2147483647,2147483647,1,x");
+    ASSERT_EQ(groups.size(), 4u);
+    EXPECT_EQ(groups[3][3], 0);
     struct Case {
         std::size_t group;
         int roll;
         int grade;
     };
     const Case cases[] = {
-        {0, 1, 1}, {0, 30, 1},  {0, 31, 2}, {0, 90, 2}, {0, 91, 3}, {0, 100, 3},
-        {1, 1, 4}, {1, 100, 4}, {2, 40, 4}, {2, 41, 0},  // weights covering less than 100: past them no grade
+        {0, 1, 1},   {0, 30, 1},  {0, 31, 2},  {0, 90, 2}, {0, 91, 3},
+        {0, 100, 3}, {1, 1, 4},   {1, 100, 4}, {2, 40, 4},  // weights covering less than 100: past them no
+                                                            // grade
+        {2, 41, 0},  {3, 100, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LotteryResultLayer::rollQuality(groups[c.group], c.roll), c.grade)
