@@ -421,6 +421,11 @@ SkillUpgradeLayer::Upgrade SkillUpgradeLayer::upgradeSkill(int row) {
         tip(kOverLevelTip);
         return Upgrade::OverLevel;
     }
+    if (s->upgradeCost < 0) {
+        ENGINE_LOG_WARN("skills", "skill %d costs %d gold (a damaged record); not upgraded", s->id,
+                        s->upgradeCost);
+        return Upgrade::NoSkill;
+    }
     PlayerBLL* player = PlayerBLL::create();
     if (!player || player->getPlayerGold() < s->upgradeCost) {
         tip(kGoldShortTip);

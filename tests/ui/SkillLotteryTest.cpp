@@ -291,6 +291,24 @@ TEST_F(SkillLottery, SkillUpgradeAgainstHeroLevelGoldAndSaves) {
     }
 }
 
+// A damaged record whose upgrade cost is below 0 is not upgraded: the purse must not grow by it.
+TEST_F(SkillLottery, NegativeUpgradeCostIsRefused) {
+    setHeroLevel(0, 5);
+    {
+        SkillModelBLL* store = SkillModelBLL::create(GameDatabase::path());
+        ASSERT_TRUE(store && store->isLoaded());
+        store->getSkill(1)->level = 1;
+        store->getSkill(1)->baseCost = -5000;
+        ASSERT_TRUE(store->saveData());
+    }
+    setPlayer(100, 0, 0b1);
+    SkillUpgradeLayer* screen = openSkills();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->upgradeSkill(0), SkillUpgradeLayer::Upgrade::NoSkill);
+    EXPECT_EQ(gold(), 100);
+    EXPECT_EQ(skill(1).level, 1);
+}
+
 // The first bought hero is shown first, whichever it is; with none bought there is nothing to press.
 TEST_F(SkillLottery, SkillScreenStartsOnTheFirstBoughtHero) {
     setPlayer(100000, 0, 0b1100);  // the assassin (2) and the knight (3)
@@ -377,10 +395,18 @@ TEST_F(SkillLottery, WeightTableRollsByRange) {
         int grade;
     };
     const Case cases[] = {
-        {0, 1, 1},   {0, 30, 1},  {0, 31, 2},  {0, 90, 2}, {0, 91, 3},
-        {0, 100, 3}, {1, 1, 4},   {1, 100, 4}, {2, 40, 4},  // weights covering less than 100: past them no
-                                                            // grade
-        {2, 41, 0},  {3, 100, 1},
+        {0, 1, 1},
+        {0, 30, 1},
+        {0, 31, 2},
+        {0, 90, 2},
+        {0, 91, 3},
+        {0, 100, 3},
+        {1, 1, 4},
+        {1, 100, 4},
+        {2, 40, 4},  // weights covering less than 100: past them no
+                     // grade
+        {2, 41, 0},
+        {3, 100, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LotteryResultLayer::rollQuality(groups[c.group], c.roll), c.grade)
