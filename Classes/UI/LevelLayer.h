@@ -46,7 +46,7 @@ class LevelLayer : public PopBase, public engine::ScrollViewDelegate {
     void closeOnTouch(engine::Widget* sender, int phase);
     void pageOnTouch(engine::Widget* sender, int phase, int step);
     void onBackKey() override;
-    [[nodiscard]] const char* popName() const override { return "level-map"; }
+    [[nodiscard]] const char* popName() const override { return "levels"; }
 
     [[nodiscard]] int chapterCount() const { return chapterCount_; }
     [[nodiscard]] int currentChapter() const { return currentChapter_; }

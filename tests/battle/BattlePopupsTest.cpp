@@ -7,13 +7,13 @@
 
 #include "BattleWorld.h"
 #include "Classes/GameBLL/HeroModelBLL.h"
+#include "Classes/UI/MainMapScene.h"
 #include "Classes/UI/PauseLayer.h"
 #include "Classes/UI/PopBuyHeroLayer.h"
 #include "Classes/UI/PopConfirmLayer.h"
 #include "Classes/UI/PopFinishBuyHeroLayer.h"
 #include "Classes/UI/PopOverLayer.h"
 #include "Classes/UI/PopTipsLayer.h"
-#include "Classes/UI/PurseScene.h"
 #include "Classes/UI/WinLayer.h"
 #include "Classes/YvSystem.h"
 #include "engine/render/TextureCache.h"
@@ -141,7 +141,7 @@ TEST_F(BattlePopups, QuitFromPauseLandsOnTheMainMapWithoutABattle) {
     tap(button(pop<PauseLayer>(), "Button_QUIT"));
     frame();
     EXPECT_EQ(GameBLL::existing(), nullptr);
-    EXPECT_NE(dynamic_cast<PurseScene*>(engine::SceneRunner::instance().runningScene()), nullptr);
+    EXPECT_NE(MainMapScene::of(engine::SceneRunner::instance().runningScene()), nullptr);
 }
 
 TEST_F(BattlePopups, ResumeLeavesALostBattleAlone) {
@@ -217,7 +217,7 @@ TEST_F(BattlePopups, LeaveEndsTheBattle) {
     keyTap("Escape");  // the way back of the defeat pop-up
     frame();
     EXPECT_EQ(GameBLL::existing(), nullptr);
-    EXPECT_NE(dynamic_cast<PurseScene*>(engine::SceneRunner::instance().runningScene()), nullptr);
+    EXPECT_NE(MainMapScene::of(engine::SceneRunner::instance().runningScene()), nullptr);
 }
 
 TEST_F(BattlePopups, KeysOnThePausePopUp) {
@@ -328,7 +328,7 @@ TEST_F(BattlePopups, TrialEndBuysExactlyOrRefusesOneShort) {
         EXPECT_EQ(diamonds(), 0);
         settle(1.6f);
         EXPECT_EQ(GameBLL::existing(), nullptr);
-        EXPECT_NE(dynamic_cast<PurseScene*>(engine::SceneRunner::instance().runningScene()), nullptr);
+        EXPECT_NE(MainMapScene::of(engine::SceneRunner::instance().runningScene()), nullptr);
     }
 }
 

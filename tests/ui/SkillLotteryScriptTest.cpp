@@ -68,7 +68,7 @@ void expectScreenshot(const std::string& path) {
     EXPECT_EQ(image->width, 1280) << path;
 }
 
-TEST(SkillLotteryScript, DISABLED_SkillUpgradeFromTheMainMap) {
+TEST(SkillLotteryScript, SkillUpgradeFromTheMainMap) {
     testsupport::TempFolder folder{"skills-script"};
     ASSERT_TRUE(folder.made());
     ASSERT_TRUE(writeSave(folder.path() + "/data", [] {
@@ -97,7 +97,7 @@ TEST(SkillLotteryScript, DISABLED_SkillUpgradeFromTheMainMap) {
 }
 
 // The same seed draws the same pieces: two runs over the same save end with the same inventory.
-TEST(SkillLotteryScript, DISABLED_LotteryFromTheMainMapRepeatsWithItsSeed) {
+TEST(SkillLotteryScript, LotteryFromTheMainMapRepeatsWithItsSeed) {
     nlohmann::json inventories[2];
     for (int i = 0; i < 2; ++i) {
         SCOPED_TRACE(i);
