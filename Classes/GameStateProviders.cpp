@@ -8,17 +8,22 @@
 #include "Classes/GameBLL/PlayerBLL.h"
 #include "Classes/GameBLL/SoundBLL.h"
 #include "Classes/GameControls.h"
+#include "Classes/GameBLL/SkillBLL.h"
 #include "Classes/GameObject/DropObject.h"
 #include "Classes/GameObject/EnemyBase.h"
 #include "Classes/GameObject/HeroBase.h"
 #include "Classes/UI/GameLayer.h"
 #include "Classes/UI/GameUILayer.h"
 #include "Classes/UI/PopBase.h"
+#include "Classes/UI/SkillUpgradeLayer.h"
 #include "Classes/UI/WinLayer.h"
 #include "YvLib/YvDateHelper.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/core/Scheduler.h"
 #include "engine/input/InputBindings.h"
+#include "engine/core/SceneRunner.h"
+#include "engine/core/Scheduler.h"
+#include "engine/scene/Scene.h"
 #include "engine/testing/StateProviders.h"
 
 nlohmann::json GameStateProviders::purse() {
@@ -188,6 +193,37 @@ nlohmann::json GameStateProviders::settings() {
     };
 }
 
+namespace {
+
+// The skill upgrade screen open anywhere in the running scene, or null.
+const SkillUpgradeLayer* openSkillScreen(const engine::Node* node) {
+    if (!node)
+        return nullptr;
+    if (const auto* screen = dynamic_cast<const SkillUpgradeLayer*>(node))
+        return screen;
+    for (const engine::Node* child : node->children())
+        if (const SkillUpgradeLayer* found = openSkillScreen(child))
+            return found;
+    return nullptr;
+}
+
+}  // namespace
+
+nlohmann::json GameStateProviders::skills() {
+    const SkillUpgradeLayer* screen = openSkillScreen(engine::SceneRunner::instance().runningScene());
+    const int hero = screen ? screen->currentHeroId() - 1 : SkillUpgradeLayer::firstBoughtHero();
+    nlohmann::json list = nlohmann::json::array();
+    SkillModel four[4]{};
+    if (hero >= 0 && SkillBLL::getTypeSkill(hero, four, 4))
+        for (const SkillModel& s : four)
+            list.push_back({{"id", s.id},
+                            {"level", s.level},
+                            {"damage", s.damage},
+                            {"nextDamage", s.baseDamage + s.damagePerLevel * s.level},
+                            {"cost", s.upgradeCost}});
+    return {{"hero", hero}, {"screen", screen != nullptr}, {"skills", list}};
+}
+
 void GameStateProviders::registerAll() {
     engine::StateProviders& providers = engine::StateProviders::instance();
     providers.add("purse", &GameStateProviders::purse);
@@ -196,4 +232,5 @@ void GameStateProviders::registerAll() {
     providers.add("inventory", &GameStateProviders::inventory);
     providers.add("signin", &GameStateProviders::signin);
     providers.add("settings", &GameStateProviders::settings);
+    providers.add("skills", &GameStateProviders::skills);
 }

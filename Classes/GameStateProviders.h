@@ -35,7 +35,13 @@ class GameStateProviders {
     // "keys" {action: [key names by place, as in the controls file]} for the battle actions}.
     [[nodiscard]] static nlohmann::json settings();
 
+    // The skills of the hero on the open skill upgrade screen, else of the first bought hero: {"hero"
+    // (index, -1 when none is bought), "screen" (whether the skill screen is open), "skills" [{"id",
+    // "level", "damage", "nextDamage" (after one more level), "cost" (gold of the next level)}, ...] for
+    // skills A..D}.
+    [[nodiscard]] static nlohmann::json skills();
+
     // Registers them with the automation driver's state providers under "purse", "heroes", "battle",
-    // "inventory", "signin" and "settings".
+    // "inventory", "signin", "settings" and "skills".
     static void registerAll();
 };
