@@ -329,9 +329,11 @@ Widget* FocusNavigator::settle(Node* top, const std::vector<Widget*>& list) {
             chosen = listed(entry.second);
     }
     if (!chosen) {
+        // The main button, else the first that is not the way back (a close button often comes first in
+        // reading order, top right), else the way back.
         auto marked = std::find_if(list.begin(), list.end(), [](Widget* w) { return w->isMainButton(); });
         if (marked == list.end())
-            marked = std::find_if(list.begin(), list.end(), [](Widget* w) { return w->isBackButton(); });
+            marked = std::find_if(list.begin(), list.end(), [](Widget* w) { return !w->isBackButton(); });
         chosen = marked != list.end() ? *marked : list.front();
     }
     focus_ = chosen;

@@ -45,8 +45,9 @@ class Widget;
 // without one only shows the focus.
 //
 // When the root changes (a pop-up opens or closes, a new scene runs), the focus goes back to where it last
-// was in that root, else to its main button, else to its back button, else to the first candidate in
-// reading order. A root without candidates leaves every action through except the ones it used.
+// was in that root, else to its main button, else to the first candidate in reading order that is not its
+// back button, else to its back button. A root without candidates leaves every action through except the ones
+// it used.
 class FocusNavigator {
   public:
     struct Actions {

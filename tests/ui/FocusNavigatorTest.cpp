@@ -245,7 +245,12 @@ TEST_F(FocusNavigatorTest, BackPressesTheMarkedButtonElseGoesThrough) {
     EXPECT_EQ(heard_, (std::vector<std::string>{"cancel"})) << "no back button: the action goes on";
     EXPECT_TRUE(log_.empty());
 
+    // Without a main button the focus opens on the first button that is not the way back.
     heard_.clear();
+    grid_[0][0]->setBackButton(true);
+    tap("Down");
+    EXPECT_EQ(focused(), "r0c1");
+    grid_[0][0]->setBackButton(false);
     grid_[0][2]->setBackButton(true);
     ASSERT_TRUE(FocusNavigator::instance().setFocus(grid_[2][0]));
     tap("Escape");
