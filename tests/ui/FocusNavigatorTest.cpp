@@ -29,10 +29,16 @@ std::vector<ActionBinding> navigationKeys() {
         {"nav_up", {InputSource::key(SDL_SCANCODE_UP)}, ""},
         {"nav_down", {InputSource::key(SDL_SCANCODE_DOWN)}, ""},
         {"nav_left", {InputSource::key(SDL_SCANCODE_LEFT)}, ""},
-        {"nav_right", {InputSource::key(SDL_SCANCODE_RIGHT)}, ""},
+        {"nav_right",
+         {InputSource::key(SDL_SCANCODE_RIGHT), InputSource::button("dpright"),
+          InputSource::axis("leftx", 0.5f)},
+         ""},
         {"nav_next", {InputSource::key(SDL_SCANCODE_TAB)}, ""},
-        {"ok", {InputSource::key(SDL_SCANCODE_RETURN), InputSource::key(SDL_SCANCODE_SPACE)}, ""},
-        {"cancel", {InputSource::key(SDL_SCANCODE_ESCAPE)}, ""},
+        {"ok",
+         {InputSource::key(SDL_SCANCODE_RETURN), InputSource::key(SDL_SCANCODE_SPACE),
+          InputSource::button("a")},
+         ""},
+        {"cancel", {InputSource::key(SDL_SCANCODE_ESCAPE), InputSource::button("b")}, ""},
     };
 }
 
@@ -226,6 +232,26 @@ TEST_F(FocusNavigatorTest, AFocusedOrPressedButtonThatGoesAwayIsForgotten) {
     EXPECT_EQ(focused(), "r1c1");
     tap("Up");
     EXPECT_EQ(focused(), "r0c1");
+}
+
+TEST_F(FocusNavigatorTest, AControllerMovesWithTheDpadOrTheStickAndPressesWithAAndB) {
+    EventDispatcher& input = EventDispatcher::instance();
+    grid_[2][2]->setBackButton(true);
+    ASSERT_TRUE(FocusNavigator::instance().setFocus(grid_[0][0]));
+    input.controllerButton(-1, "dpright", true);
+    input.controllerButton(-1, "dpright", false);
+    EXPECT_EQ(focused(), "r0c1");
+    // The stick moves once per push past half way, not once per frame it is held.
+    input.controllerAxis(-1, "leftx", 0.6f);
+    input.controllerAxis(-1, "leftx", 0.9f);
+    EXPECT_EQ(focused(), "r0c2");
+    input.controllerAxis(-1, "leftx", 0.0f);
+    input.controllerButton(-1, "a", true);
+    input.controllerButton(-1, "a", false);
+    input.controllerButton(-1, "b", true);
+    input.controllerButton(-1, "b", false);
+    EXPECT_EQ(log_, (std::vector<std::string>{"r0c2:0", "r0c2:2", "r2c2:0", "r2c2:2"}));
+    EXPECT_TRUE(heard_.empty());
 }
 
 TEST_F(FocusNavigatorTest, ConfirmWhileHiddenPressesTheMainButtonOrOnlyShows) {
