@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/input/InputBindings.h"
@@ -27,5 +28,31 @@ inline constexpr const char* kBack = "back";
 
 // Gives the defaults to the engine and reads (or, the first time, writes) the player's controls file.
 void install();
+
+// The controls file of this run (<config>/controls.txt); empty without a settings folder.
+[[nodiscard]] std::string controlsPath();
+// Writes the bindings in force to the controls file. A file that had lines the game could not read is
+// kept as controls.txt.bak first, so the player's text is not lost. False (logged) when it cannot be
+// written, or the save folder is not usable; the bindings in force stay as they are.
+bool save();
+// Every action back to its defaults, saved.
+bool restoreDefaults();
+
+// The actions of the battle buttons that the settings screen rebinds, in the order it lists them.
+[[nodiscard]] const std::vector<std::string>& battleActions();
+// The keys (scancodes) of `action` in order: slot 0 is the first key in its bindings, slot 1 the second.
+[[nodiscard]] std::vector<int> keySlots(const std::string& action);
+
+struct RebindResult {
+    bool changed = false;       // the bindings in force changed
+    std::string swappedAction;  // the battle action that held the key and took the old one ("" none)
+    int swappedSlot = -1;       // its slot
+    std::string refusal;        // why nothing changed when the key was not taken ("" otherwise)
+};
+// Puts the key `scancode` into key slot `slot` (0 or 1) of the battle action `action`. A key another
+// battle action holds is swapped: that action takes the key the slot held (a slot that held none: it
+// loses the key, unless that would leave it with no input at all, which is refused). A key in the
+// action's other slot swaps the two. Controller bindings stay as they are. Not saved: call save().
+RebindResult rebindKey(const std::string& action, int slot, int scancode);
 
 }  // namespace GameControls

@@ -6,15 +6,24 @@
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameBLL/HeroModelBLL.h"
 #include "Classes/GameBLL/PlayerBLL.h"
+#include "Classes/GameBLL/SoundBLL.h"
+#include "Classes/GameControls.h"
+#include "Classes/GameBLL/SkillBLL.h"
 #include "Classes/GameObject/DropObject.h"
 #include "Classes/GameObject/EnemyBase.h"
 #include "Classes/GameObject/HeroBase.h"
 #include "Classes/UI/GameLayer.h"
 #include "Classes/UI/GameUILayer.h"
 #include "Classes/UI/PopBase.h"
+#include "Classes/UI/SkillUpgradeLayer.h"
 #include "Classes/UI/WinLayer.h"
 #include "YvLib/YvDateHelper.h"
+#include "engine/audio/AudioPlayer.h"
 #include "engine/core/Scheduler.h"
+#include "engine/input/InputBindings.h"
+#include "engine/core/SceneRunner.h"
+#include "engine/core/Scheduler.h"
+#include "engine/scene/Scene.h"
 #include "engine/testing/StateProviders.h"
 
 nlohmann::json GameStateProviders::purse() {
@@ -166,6 +175,55 @@ nlohmann::json GameStateProviders::inventory() {
     return pieces;
 }
 
+nlohmann::json GameStateProviders::settings() {
+    SoundBLL* sound = SoundBLL::getInstance();
+    const engine::AudioPlayer& player = engine::AudioPlayer::instance();
+    nlohmann::json keys = nlohmann::json::object();
+    for (const std::string& action : GameControls::battleActions()) {
+        nlohmann::json names = nlohmann::json::array();
+        for (int scancode : GameControls::keySlots(action))
+            names.push_back(engine::InputBindings::scancodeName(scancode));
+        keys[action] = names;
+    }
+    return {
+        {"musicMute", sound->isMusicMute()},       {"effectMute", sound->isEffectMute()},
+        {"musicLevel", sound->getMusicLevel()},    {"effectLevel", sound->getEffectLevel()},
+        {"music", sound->getcurrBackground()},     {"musicVolume", player.musicVolume()},
+        {"effectsVolume", player.effectsVolume()}, {"keys", keys},
+    };
+}
+
+namespace {
+
+// The skill upgrade screen open anywhere in the running scene, or null.
+const SkillUpgradeLayer* openSkillScreen(const engine::Node* node) {
+    if (!node)
+        return nullptr;
+    if (const auto* screen = dynamic_cast<const SkillUpgradeLayer*>(node))
+        return screen;
+    for (const engine::Node* child : node->children())
+        if (const SkillUpgradeLayer* found = openSkillScreen(child))
+            return found;
+    return nullptr;
+}
+
+}  // namespace
+
+nlohmann::json GameStateProviders::skills() {
+    const SkillUpgradeLayer* screen = openSkillScreen(engine::SceneRunner::instance().runningScene());
+    const int hero = screen ? screen->currentHeroId() - 1 : SkillUpgradeLayer::firstBoughtHero();
+    nlohmann::json list = nlohmann::json::array();
+    SkillModel four[4]{};
+    if (hero >= 0 && SkillBLL::getTypeSkill(hero, four, 4))
+        for (const SkillModel& s : four)
+            list.push_back({{"id", s.id},
+                            {"level", s.level},
+                            {"damage", s.damage},
+                            {"nextDamage", s.baseDamage + s.damagePerLevel * s.level},
+                            {"cost", s.upgradeCost}});
+    return {{"hero", hero}, {"screen", screen != nullptr}, {"skills", list}};
+}
+
 void GameStateProviders::registerAll() {
     engine::StateProviders& providers = engine::StateProviders::instance();
     providers.add("purse", &GameStateProviders::purse);
@@ -173,4 +231,6 @@ void GameStateProviders::registerAll() {
     providers.add("battle", &GameStateProviders::battle);
     providers.add("inventory", &GameStateProviders::inventory);
     providers.add("signin", &GameStateProviders::signin);
+    providers.add("settings", &GameStateProviders::settings);
+    providers.add("skills", &GameStateProviders::skills);
 }

@@ -30,7 +30,18 @@ class GameStateProviders {
     // today's collection pays), "collectedToday"}.
     [[nodiscard]] static nlohmann::json signin();
 
+    // Sound and keys: {"musicMute", "effectMute", "musicLevel", "effectLevel" (0..100), "music" (the path
+    // playing, "0" before any), "musicVolume", "effectsVolume" (the audio player's volumes now, 0..1),
+    // "keys" {action: [key names by place, as in the controls file]} for the battle actions}.
+    [[nodiscard]] static nlohmann::json settings();
+
+    // The skills of the hero on the open skill upgrade screen, else of the first bought hero: {"hero"
+    // (index, -1 when none is bought), "screen" (whether the skill screen is open), "skills" [{"id",
+    // "level", "damage", "nextDamage" (after one more level), "cost" (gold of the next level)}, ...] for
+    // skills A..D}.
+    [[nodiscard]] static nlohmann::json skills();
+
     // Registers them with the automation driver's state providers under "purse", "heroes", "battle",
-    // "inventory" and "signin".
+    // "inventory", "signin", "settings" and "skills".
     static void registerAll();
 };

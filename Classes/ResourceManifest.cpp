@@ -64,6 +64,7 @@ const Entry kUi[] = {
     {"LotteryResultLayer.csb", Kind::Layout},
     {"DayRewardLayer.csb", Kind::Layout},
     {"ShopLayer.csb", Kind::Layout},
+    {"SettingsLayer.csb", Kind::Layout},
     // Level maps, hero choice, equipment, upgrade and skill screens, lottery and victory.
     // The combo counter's star and digits ("*12").
     {"font/combo.fnt", Kind::BitmapFont},

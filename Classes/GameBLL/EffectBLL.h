@@ -1,5 +1,6 @@
 #pragma once
 
+#include <set>
 #include <string>
 
 #include "engine/base/Geometry.h"
@@ -16,8 +17,11 @@ class HeroBase;
 // The short effect animations of a battle. Every effect is an armature of the shared effect file that
 // plays one movement and (unless told otherwise) removes itself when the movement ends or loops.
 //
-// Lifetime: a process-wide singleton without state. Each effect is a child of its owner, which therefore
-// outlives it; an owner that leaves the scene takes its effects with it.
+// An effect whose movement the effect file lacks is not shown: it would never end, so it would never leave.
+//
+// Lifetime: a process-wide singleton holding only the names of missing movements already logged. Each effect
+// is a child of its owner, which therefore outlives it; an owner that leaves the scene takes its effects with
+// it.
 class EffectBLL {
   public:
     static constexpr const char* kArmatureFile = "guge/kelm_effect_1.csb";
@@ -42,7 +46,10 @@ class EffectBLL {
 
   private:
     EffectBLL() = default;
-    // The common steps; null (logged) when the effect armature cannot be made.
-    engine::Armature* makeEffect(engine::Node* owner, bool autoRemove);
+    // The common steps; null when the effect armature cannot be made or has no movement `movement` (logged
+    // once per name).
+    engine::Armature* makeEffect(engine::Node* owner, const std::string& movement, bool autoRemove);
     static void sparkle(engine::Armature* effect, bool blend);
+
+    std::set<std::string> reportedMissing_;  // movements already logged as missing from the effect file
 };

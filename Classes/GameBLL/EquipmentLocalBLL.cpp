@@ -198,25 +198,9 @@ std::string EquipmentLocalBLL::pictureOf(const EquipmentLocalModel& piece) {
     return textOf(piece.picture);
 }
 
-bool EquipmentLocalBLL::addEquip(int equipmentId) {
-    if (equipmentId < 1 || equipmentId > WeaponBLL::getModelSize()) {
-        engine::logAssert("iWeaponIndex < wb->getModelSize");
-        return false;
-    }
-    if (!localEquipData || count_ >= localEquipMaxNum) {
-        ENGINE_LOG_ERROR("equipment", "the inventory has no room; equipment %d not added", equipmentId);
-        return false;
-    }
-    WeaponBLL* weapons = WeaponBLL::create(GameDatabase::path());
-    if (!weapons || !weapons->isLoaded()) {
-        ENGINE_LOG_ERROR("equipment", "the equipment kinds cannot be read; equipment %d not added",
-                         equipmentId);
-        return false;
-    }
-    const Weapon& w = weapons->modelData[equipmentId - 1];
-    EquipmentLocalModel& piece = localEquipData[count_];
+void EquipmentLocalBLL::fillPiece(EquipmentLocalModel& piece, const Weapon& w, int serial) {
     std::memset(static_cast<void*>(&piece), 0, kRecordSize);
-    piece.serial = count_;
+    piece.serial = serial;
     piece.wearer = 0;
     piece.kind = w.id;
     piece.level = 1;
@@ -234,9 +218,92 @@ bool EquipmentLocalBLL::addEquip(int equipmentId) {
     piece.upgradePrice = upgradePriceAt(piece, 1);
     copyText(piece.name, w.name, sizeof w.name);
     copyText(piece.picture, w.picture, sizeof w.picture);
+}
+
+bool EquipmentLocalBLL::addEquip(int equipmentId) {
+    if (equipmentId < 1 || equipmentId > WeaponBLL::getModelSize()) {
+        engine::logAssert("iWeaponIndex < wb->getModelSize");
+        return false;
+    }
+    if (!localEquipData || count_ >= localEquipMaxNum) {
+        ENGINE_LOG_ERROR("equipment", "the inventory has no room; equipment %d not added", equipmentId);
+        return false;
+    }
+    WeaponBLL* weapons = WeaponBLL::create(GameDatabase::path());
+    if (!weapons || !weapons->isLoaded()) {
+        ENGINE_LOG_ERROR("equipment", "the equipment kinds cannot be read; equipment %d not added",
+                         equipmentId);
+        return false;
+    }
+    fillPiece(localEquipData[count_], weapons->modelData[equipmentId - 1], count_);
     ++count_;
     reorderBackpack();
     return saveLocalData();
+}
+
+bool EquipmentLocalBLL::addEquips(const std::vector<int>& equipmentIds) {
+    if (equipmentIds.empty())
+        return true;
+    for (const int id : equipmentIds) {
+        if (id < 1 || id > WeaponBLL::getModelSize()) {
+            engine::logAssert("iWeaponIndex < wb->getModelSize");
+            ENGINE_LOG_WARN("equipment", "addEquips: equipment id %d is outside 1..%d; nothing added", id,
+                            WeaponBLL::getModelSize());
+            return false;
+        }
+    }
+    WeaponBLL* weapons = WeaponBLL::create(GameDatabase::path());
+    if (!weapons || !weapons->isLoaded()) {
+        ENGINE_LOG_ERROR("equipment", "the equipment kinds cannot be read; %zu pieces not added",
+                         equipmentIds.size());
+        return false;
+    }
+    const int added = static_cast<int>(equipmentIds.size());
+    if (!localEquipData || count_ + added > localEquipMaxNum) {
+        // Room for all of them at once, so that the save below writes them together.
+        const int capacity = count_ + added + kSpare;
+        auto* grown = new (std::nothrow) EquipmentLocalModel[static_cast<std::size_t>(capacity)];
+        if (!grown) {
+            ENGINE_LOG_ERROR("equipment", "no memory for %d inventory records; nothing added", capacity);
+            return false;
+        }
+        std::memset(static_cast<void*>(grown), 0, kRecordSize * static_cast<std::size_t>(capacity));
+        if (localEquipData)
+            std::memcpy(static_cast<void*>(grown), localEquipData,
+                        kRecordSize * static_cast<std::size_t>(count_));
+        delete[] localEquipData;
+        localEquipData = grown;
+        localEquipMaxNum = capacity;
+    }
+    for (const int id : equipmentIds) {
+        fillPiece(localEquipData[count_], weapons->modelData[id - 1], count_);
+        ++count_;
+    }
+    reorderBackpack();
+    return saveLocalData();
+}
+
+bool EquipmentLocalBLL::removeLast(int pieces) {
+    if (pieces <= 0)
+        return true;
+    if (pieces > count_) {
+        ENGINE_LOG_WARN("equipment", "removeLast: %d pieces asked, the inventory holds %d; nothing removed",
+                        pieces, count_);
+        return false;
+    }
+    std::vector<int> wearers;
+    for (int i = count_ - pieces; i < count_; ++i)
+        if (localEquipData[i].isWorn())
+            wearers.push_back(localEquipData[i].wearer);
+    count_ -= pieces;
+    std::memset(static_cast<void*>(localEquipData + count_), 0,
+                kRecordSize * static_cast<std::size_t>(pieces));
+    reorderBackpack();
+    bool ok = saveLocalData();
+    for (const int wearer : wearers)
+        if (wearer >= 1 && wearer <= HeroModelBLL::getModelSize())
+            ok = updateHeroAttribute(wearer - 1) && ok;
+    return ok;
 }
 
 bool EquipmentLocalBLL::deleEquip(int index) {

@@ -36,6 +36,12 @@ class EquipmentLocalBLL : public EquipmentBLL {
 
     // Appends a new piece of equipment id 1..30 (level 1, worn by nobody), renumbers and saves.
     bool addEquip(int equipmentId);
+    // Appends one new piece per equipment id 1..30, in order, and saves them in one write: either all of
+    // them are in the file afterwards or none is (an id outside 1..30 adds nothing).
+    bool addEquips(const std::vector<int>& equipmentIds);
+    // Removes the last `pieces` pieces in one write (taking a removed worn piece's bonuses off its wearer).
+    // False, with nothing removed, when the inventory holds fewer.
+    bool removeLast(int pieces);
     // Removes the piece at `index`; later pieces move down by one. Renumbers and saves; a worn piece's
     // wearer has the bonuses recomputed without it.
     bool deleEquip(int index);
@@ -91,6 +97,8 @@ class EquipmentLocalBLL : public EquipmentBLL {
     // True when 0 <= index < count; else reports `message`.
     [[nodiscard]] bool validIndex(int index, const char* message) const;
     void appendButton(std::vector<engine::Button*>& buttons, int index) const;
+    // A new level-1 piece of kind `w` in the backpack.
+    static void fillPiece(EquipmentLocalModel& piece, const Weapon& w, int serial);
 
     std::string path_;
     int count_ = 0;

@@ -139,6 +139,28 @@ bool PlayerBLL::getIsBuyHero(int index) const {
     return player && (player->boughtHeroes & heroBit(index)) != 0;
 }
 
+PlayerBLL::BuyResult PlayerBLL::buyHero(int index, int price) const {
+    if (!validHeroIndex(index, "PlayerBLL::buyHero index must be from 0 to 4"))
+        return BuyResult::Failed;
+    if (price < 0) {
+        ENGINE_LOG_WARN("player", "hero %d has the price %d; not sold", index, price);
+        return BuyResult::Failed;
+    }
+    bool tooFew = false;
+    const bool saved = changePlayer([&](PlayerModel& player) {
+        if (int64_t{player.diamonds} - price < 0) {
+            tooFew = true;
+            return false;
+        }
+        player.diamonds -= price;
+        player.boughtHeroes |= heroBit(index);
+        return true;
+    });
+    if (!saved)
+        return BuyResult::Failed;
+    return tooFew ? BuyResult::TooFew : BuyResult::Bought;
+}
+
 int PlayerBLL::getOpenLevelID(bool isBoss) const {
     PlayerModelBLL* store;
     const PlayerModel* player = loadPlayer(store);

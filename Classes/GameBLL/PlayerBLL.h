@@ -33,6 +33,15 @@ class PlayerBLL : public engine::RefCounted {
     bool setBuyHero(int index) const;
     [[nodiscard]] bool getIsBuyHero(int index) const;
 
+    enum class BuyResult {
+        Bought,  // the price is paid and the hero marked bought, both in one save
+        TooFew,  // the stored diamonds do not cover the price; nothing written
+        Failed,  // bad index or price, or the database could not be read or written; nothing changed
+    };
+    // Pays `price` (>= 0) diamonds for hero `index` and sets its bought bit in one read-change-write of the
+    // player record: either both change or neither does.
+    [[nodiscard]] BuyResult buyHero(int index, int price) const;
+
     // Highest level id won on the boss map (isBoss) or the normal map; a negative stored value reads as 0.
     [[nodiscard]] int getOpenLevelID(bool isBoss) const;
     // Raises the matching field to `level` only when it is above getOpenLevelID(isBoss), then saves.

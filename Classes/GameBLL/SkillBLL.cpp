@@ -31,21 +31,34 @@ int SkillBLL::getHeroType(const HeroBase* hero) {
 void SkillBLL::getHeroSkill(const HeroBase* hero, SkillModel* out, int count) {
     if (!out || count <= 0)
         return;
-    std::memset(static_cast<void*>(out), 0, sizeof(SkillModel) * static_cast<size_t>(count));
     const int type = getHeroType(hero);
     if (type < 0) {
+        std::memset(static_cast<void*>(out), 0, sizeof(SkillModel) * static_cast<size_t>(count));
         ENGINE_LOG_WARN("skills", "getHeroSkill: the hero has no class of its own; its skills stay empty");
         return;
+    }
+    getTypeSkill(type, out, count);
+}
+
+bool SkillBLL::getTypeSkill(int type, SkillModel* out, int count) {
+    if (!out || count <= 0)
+        return false;
+    std::memset(static_cast<void*>(out), 0, sizeof(SkillModel) * static_cast<size_t>(count));
+    if (type < 0) {
+        ENGINE_LOG_WARN("skills", "getTypeSkill: hero type %d owns no skills", type);
+        return false;
     }
     SkillModelBLL* store = SkillModelBLL::create(GameDatabase::path());
     if (!store || !store->isLoaded()) {
         ENGINE_LOG_WARN("skills", "getHeroSkill: the skill records cannot be read; the skills stay empty");
-        return;
+        return false;
     }
+    bool all = true;
     for (int i = 0; i < count; ++i) {
         const int index = type * count + i;
         if (index >= SkillModelBLL::recordCount()) {
             ENGINE_LOG_WARN("skills", "getHeroSkill: no skill record %d; skill %d stays empty", index, i);
+            all = false;
             continue;
         }
         SkillModel& r = store->modelData[index];
@@ -54,6 +67,7 @@ void SkillBLL::getHeroSkill(const HeroBase* hero, SkillModel* out, int count) {
         r.power = r.basePower + r.powerPerLevel * r.level;
         std::memcpy(static_cast<void*>(&out[i]), &r, sizeof(SkillModel));
     }
+    return all;
 }
 
 bool SkillBLL::setSkillUp(int skillId) {
@@ -70,5 +84,19 @@ bool SkillBLL::setSkillUp(int skillId) {
     r->damage = r->baseDamage + r->damagePerLevel * level;
     r->upgradeCost = r->baseCost + r->costPerLevel * level;
     r->level = level;
+    return store->saveData();
+}
+
+bool SkillBLL::restoreSkill(const SkillModel& record) {
+    SkillModelBLL* store = SkillModelBLL::create(GameDatabase::path());
+    if (!store || !store->isLoaded()) {
+        ENGINE_LOG_WARN("skills", "restoreSkill: the skill records cannot be read; skill %d not restored",
+                        record.id);
+        return false;
+    }
+    SkillModel* r = store->getSkill(record.id);
+    if (!r)
+        return false;
+    std::memcpy(static_cast<void*>(r), &record, sizeof(SkillModel));
     return store->saveData();
 }

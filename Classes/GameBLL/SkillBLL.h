@@ -23,8 +23,14 @@ class SkillBLL : public engine::RefCounted {
     // The store's copy is changed, the file is not. Records that cannot be filled (a hero of no class, a
     // store that cannot be read, an index past the store) are zeroed, with a log line.
     void getHeroSkill(const HeroBase* hero, SkillModel* out, int count);
+    // The same for hero type `type` without a hero (a screen or a state dump that builds no actor). False
+    // (logged, the records zeroed) when a record cannot be filled.
+    static bool getTypeSkill(int type, SkillModel* out, int count);
 
     // Raises skill id 1..20 by one level, recomputes its damage and upgrade cost for the new level and
     // saves the store. False (logged) for an id outside 1..20 or a store that cannot be read or saved.
     bool setSkillUp(int skillId);
+    // Writes `record` back as skill `record.id` (an upgrade undone when its payment could not be saved).
+    // False (logged) for a bad id or a store that cannot be read or saved.
+    bool restoreSkill(const SkillModel& record);
 };

@@ -12,6 +12,10 @@
 // "kFirstRunSoundSet" / "kFirstSoundRunSoundSet" (1 once the effect / music switch has been used). Before a
 // switch is first used its channel counts as on, whatever the volume key holds.
 //
+// Volume levels 0..100 live under keys of their own, "musicLevel" and "effectLevel" (missing: 100; a stored
+// value outside 0..100 is logged and read as the nearest end). A channel that is on plays at its level, one
+// that is off is silent whatever its level; the levels never change the four keys above.
+//
 // Lifetime: a process-wide singleton (getInstance / destroyInstance). Main thread only.
 class SoundBLL : public engine::RefCounted {
   public:
@@ -37,6 +41,13 @@ class SoundBLL : public engine::RefCounted {
     // Stored as whole numbers (0 or 1).
     void saveMusicVol(float volume);
     void saveEffectVol(float volume);
+
+    static constexpr int kMaxLevel = 100;
+    [[nodiscard]] int getMusicLevel() const;
+    [[nodiscard]] int getEffectLevel() const;
+    // Stores the level (clamped to 0..100) and applies it at once when the channel is on.
+    void setMusicLevel(int level);
+    void setEffectLevel(int level);
 
     [[nodiscard]] bool isFirstRun() const;
     void setAlreadRun();

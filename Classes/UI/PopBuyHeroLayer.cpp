@@ -22,6 +22,8 @@ const char* tipFor(Result result) {
             return "请选择要购买的英雄！";
         case Result::TooFew:
             return "钻石不够！";
+        case Result::Failed:
+            return "购买失败！";
         default:
             return "";
     }
@@ -53,18 +55,15 @@ Result buy(int index) {
         ENGINE_LOG_WARN("popup", "hero purchase: the game database cannot be read; nothing charged");
         return Result::Failed;
     }
-    if (player->getPlayerDia() - price < 0)
-        return Result::TooFew;
-    if (!player->addDia(-price)) {
-        ENGINE_LOG_WARN("popup", "hero purchase: the diamonds could not be saved; the hero is not bought");
-        return Result::Failed;
-    }
-    if (!player->setBuyHero(index)) {
-        // Give the diamonds back rather than charge for a hero that is not recorded.
-        player->addDia(price);
-        ENGINE_LOG_WARN("popup", "hero purchase: hero %d could not be marked bought; diamonds returned",
-                        index);
-        return Result::Failed;
+    switch (player->buyHero(index, price)) {
+        case PlayerBLL::BuyResult::TooFew:
+            return Result::TooFew;
+        case PlayerBLL::BuyResult::Failed:
+            ENGINE_LOG_WARN("popup", "hero purchase: hero %d could not be saved as bought; nothing charged",
+                            index);
+            return Result::Failed;
+        case PlayerBLL::BuyResult::Bought:
+            break;
     }
     return Result::Bought;
 }

@@ -14,13 +14,14 @@ namespace HeroPurchase {
 enum class Result {
     NoHero,  // the index is not a hero (0..4): "请选择要购买的英雄！"
     TooFew,  // the diamonds do not cover the price: "钻石不够！"
-    Failed,  // the game database could not be read or written; nothing charged
+    Failed,  // the game database could not be read or written; nothing charged: "购买失败！"
     Bought,  // the price is paid and the hero is marked bought
 };
 
-// The tip shown for a refusal (empty for Bought and Failed).
+// The tip shown for a refusal or a failure (empty for Bought).
 [[nodiscard]] const char* tipFor(Result result);
-// Buys hero `index` with diamonds from the stored purse.
+// Buys hero `index` with diamonds from the stored purse: the diamonds and the bought mark are saved
+// together, so a failed save charges nothing and buys nothing.
 Result buy(int index);
 // The price and name of hero `index`, or false when it is not a readable hero record.
 bool readOffer(int index, int& price, std::string& name);
@@ -28,8 +29,8 @@ bool readOffer(int index, int& price, std::string& name);
 }  // namespace HeroPurchase
 
 // The hero purchase offer of the hero choice: price and name of the hero, try it in a battle, buy it,
-// close. Buy and try act once (a second tap neither charges twice nor starts a second trial); a refused
-// purchase (no hero, too few diamonds) shows its tip and may be tried again.
+// close. Buy and try act once (a second tap neither charges twice nor starts a second trial); a refused or
+// failed purchase (no hero, too few diamonds, a save that failed) shows its tip and may be tried again.
 class PopBuyHeroLayer : public PopBase {
   public:
     static PopBuyHeroLayer* create();

@@ -10,7 +10,7 @@ class TextWidget;
 
 // The end of a won hero trial: the tried hero's price and name, buy it or go back to the main map. A
 // purchase pays once, hides the panel, tips "购买成功！" and goes to the main map 1.5 s later; a refused
-// one shows its tip and may be tried again.
+// one, or one whose save failed (nothing charged, no "购买成功！"), shows its tip and may be tried again.
 class PopFinishBuyHeroLayer : public PopBase {
   public:
     static PopFinishBuyHeroLayer* create();

@@ -41,6 +41,26 @@ bool parseFloat(const std::string& text, float& out) {
     return ec == std::errc() && ptr == end && !text.empty() && std::isfinite(out);
 }
 
+const char* const kFileHeader =
+    "# Controls: one binding a line, \"ACTION key NAME\", \"ACTION button NAME\" or\n"
+    "# \"ACTION axis NAME THRESHOLD\". Keys are named by their place on a US QWERTY keyboard, so \"key "
+    "A\"\n"
+    "# is the key right of Caps Lock on any layout. An action listed here takes only the lines given "
+    "for\n"
+    "# it; delete this file to get the defaults back.\n";
+
+std::string controlsText(const std::vector<ActionBinding>& bindings) {
+    std::string text = kFileHeader;
+    for (const ActionBinding& b : bindings) {
+        text += "\n";
+        if (!b.description.empty())
+            text += "# " + b.description + "\n";
+        for (const InputSource& s : b.sources)
+            text += b.action + " " + s.describe() + "\n";
+    }
+    return text;
+}
+
 std::string formatFloat(float value) {
     char text[32];
     std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
@@ -111,6 +131,12 @@ int InputBindings::scancodeFromName(const std::string& name) {
 std::string InputBindings::scancodeName(int scancode) {
     const char* name = SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
     return name && *name ? name : "scancode" + std::to_string(scancode);
+}
+
+std::string InputBindings::keyLabel(int scancode) {
+    const SDL_Keycode key = SDL_GetKeyFromScancode(static_cast<SDL_Scancode>(scancode));
+    const char* name = key == SDLK_UNKNOWN ? nullptr : SDL_GetKeyName(key);
+    return name && *name ? name : scancodeName(scancode);
 }
 
 void InputBindings::setDefaults(std::vector<ActionBinding> defaults) {
@@ -191,29 +217,64 @@ int InputBindings::apply(const std::string& text, const std::string& fileName) {
         if (it != given.end() && !spoiled.count(b.action))
             b.sources = it->second;
     }
+    lastBadLines_ = bad;
     return bad;
 }
 
 std::string InputBindings::defaultsText() const {
-    std::string text =
-        "# Controls: one binding a line, \"ACTION key NAME\", \"ACTION button NAME\" or\n"
-        "# \"ACTION axis NAME THRESHOLD\". Keys are named by their place on a US QWERTY keyboard, so \"key "
-        "A\"\n"
-        "# is the key right of Caps Lock on any layout. An action listed here takes only the lines given "
-        "for\n"
-        "# it; delete this file to get the defaults back.\n";
-    for (const ActionBinding& b : defaults_) {
-        text += "\n";
-        if (!b.description.empty())
-            text += "# " + b.description + "\n";
-        for (const InputSource& s : b.sources)
-            text += b.action + " " + s.describe() + "\n";
+    return controlsText(defaults_);
+}
+
+std::string InputBindings::bindingsText() const {
+    return controlsText(bindings_);
+}
+
+bool InputBindings::saveFile(const std::string& path) const {
+    FileSystem& files = FileSystem::instance();
+    if (path.empty()) {
+        ENGINE_LOG_WARN("input", "no folder for the controls file; the controls are not saved");
+        return false;
     }
-    return text;
+    const auto slash = path.rfind('/');
+    if (slash != std::string::npos && slash > 0 && !files.createDirectory(path.substr(0, slash), 0700)) {
+        ENGINE_LOG_WARN("input", "%s cannot be written; the controls are not saved", path.c_str());
+        return false;
+    }
+    if (!files.writeFileAtomic(path, bindingsText())) {
+        ENGINE_LOG_WARN("input", "%s cannot be written; the controls are not saved", path.c_str());
+        return false;
+    }
+    return true;
+}
+
+const ActionBinding* InputBindings::find(const std::string& action) const {
+    for (const ActionBinding& b : bindings_) {
+        if (b.action == action)
+            return &b;
+    }
+    return nullptr;
+}
+
+bool InputBindings::setSources(const std::string& action, const std::vector<InputSource>& sources) {
+    for (ActionBinding& b : bindings_) {
+        if (b.action != action)
+            continue;
+        b.sources.clear();
+        for (const InputSource& source : sources) {
+            bool duplicate = false;
+            for (const InputSource& kept : b.sources)
+                duplicate = duplicate || kept == source;
+            if (!duplicate)
+                b.sources.push_back(source);
+        }
+        return true;
+    }
+    return false;
 }
 
 bool InputBindings::loadFile(const std::string& path, bool writeWhenMissing) {
     bindings_ = defaults_;
+    lastBadLines_ = 0;
     FileSystem& files = FileSystem::instance();
     if (path.empty()) {
         ENGINE_LOG_WARN("input", "no folder for the controls file; the default controls are used");

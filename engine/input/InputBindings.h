@@ -60,6 +60,11 @@ class InputBindings {
     [[nodiscard]] const std::vector<ActionBinding>& bindings() const { return bindings_; }
     // Back to the defaults.
     void restoreDefaults() { bindings_ = defaults_; }
+    // The binding of `action`, or null for an action the application did not give.
+    [[nodiscard]] const ActionBinding* find(const std::string& action) const;
+    // Gives `action` exactly `sources` (duplicates dropped); false, and nothing changed, for an unknown
+    // action.
+    bool setSources(const std::string& action, const std::vector<InputSource>& sources);
 
     // Reads the controls file at `path`. A missing file is written with the defaults (its folder created
     // 0700) when `writeWhenMissing`, and the defaults are used. Returns false when the file exists but
@@ -70,6 +75,13 @@ class InputBindings {
     int apply(const std::string& text, const std::string& fileName);
     // The defaults as the text of a controls file, with a short explanation at the top.
     [[nodiscard]] std::string defaultsText() const;
+    // The bindings in force as the text of a controls file: reading it back gives the same bindings.
+    [[nodiscard]] std::string bindingsText() const;
+    // Writes bindingsText() to `path` atomically (its folder created 0700 when missing); false, logged, when
+    // it cannot be written (the file on disk is then unchanged).
+    bool saveFile(const std::string& path) const;
+    // Bad lines found by the last loadFile or apply (0 after a missing file).
+    [[nodiscard]] int lastBadLines() const { return lastBadLines_; }
 
     // Actions bound to a key, button or axis (in the order the actions were given).
     [[nodiscard]] std::vector<std::string> actionsForKey(int scancode) const;
@@ -80,11 +92,15 @@ class InputBindings {
     // Name <-> scancode as the controls file writes them (SDL's scancode names); 0 for an unknown name.
     [[nodiscard]] static int scancodeFromName(const std::string& name);
     [[nodiscard]] static std::string scancodeName(int scancode);
+    // What the key at `scancode` is called in the current keyboard layout ("Q" for the A place on AZERTY);
+    // the scancode's name when the layout gives none.
+    [[nodiscard]] static std::string keyLabel(int scancode);
 
   private:
     InputBindings() = default;
     std::vector<ActionBinding> defaults_;
     std::vector<ActionBinding> bindings_;
+    int lastBadLines_ = 0;
 };
 
 }  // namespace engine

@@ -65,6 +65,10 @@ class Node : public RefCounted {
     [[nodiscard]] int tag() const { return tag_; }
     void setName(const std::string& name) { name_ = name; }
     [[nodiscard]] const std::string& name() const { return name_; }
+    // A second name for automation scripts and dumps only (a list item named after its content, say, with
+    // a stable alias); the node lookups above use name() alone.
+    void setAlias(const std::string& alias) { alias_ = alias; }
+    [[nodiscard]] const std::string& alias() const { return alias_; }
     // A short word naming the node's class for dumps ("node", "sprite", "label", ...).
     [[nodiscard]] virtual const char* kind() const { return "node"; }
     // Retained until replaced or the node is destroyed.
@@ -208,6 +212,7 @@ class Node : public RefCounted {
     bool childrenNeedSort_ = false;
     int tag_ = kNoTag;
     std::string name_;
+    std::string alias_;
     RefCounted* userObject_ = nullptr;
 
     Point position_;

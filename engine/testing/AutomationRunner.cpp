@@ -37,7 +37,7 @@ Node* AutomationRunner::root() const {
 Node* AutomationRunner::findVisibleByName(Node* node, const std::string& name) {
     if (!node || !node->isVisible())
         return nullptr;
-    if (node->name() == name)
+    if (node->name() == name || (!node->alias().empty() && node->alias() == name))
         return node;
     for (Node* child : node->children())
         if (Node* found = findVisibleByName(child, name))

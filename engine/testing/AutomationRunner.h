@@ -74,8 +74,8 @@ class AutomationRunner {
     // The last dump taken, null before the first.
     [[nodiscard]] const nlohmann::json& lastDump() const { return lastDump_; }
 
-    // The visible node named `name` (visible with all its ancestors) in depth-first order below and
-    // including `root`; null when none.
+    // The visible node named or aliased `name` (visible with all its ancestors) in depth-first order below
+    // and including `root`; null when none.
     [[nodiscard]] static Node* findVisibleByName(Node* root, const std::string& name);
 
   private:

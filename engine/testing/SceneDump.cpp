@@ -6,6 +6,7 @@
 #include "engine/scene/Node.h"
 #include "engine/testing/DumpQuery.h"
 #include "engine/testing/StateProviders.h"
+#include "engine/ui/CheckBox.h"
 
 namespace engine {
 
@@ -18,13 +19,16 @@ nlohmann::json pair(float a, float b) {
 nlohmann::json tree(const Node& node, nlohmann::json& named, bool parentShown) {
     nlohmann::json out = SceneDump::describe(node);
     bool shown = parentShown && node.isVisible();
-    if (!node.name().empty()) {
-        auto it = named.find(node.name());
+    // A node is listed under its name and under its alias.
+    for (const std::string* key : {&node.name(), &node.alias()}) {
+        if (key->empty())
+            continue;
+        auto it = named.find(*key);
         bool replace = it == named.end() || (shown && !it->value("shown", false));
         if (replace) {
             nlohmann::json entry = out;
             entry["shown"] = shown;
-            named[node.name()] = std::move(entry);
+            named[*key] = std::move(entry);
         }
     }
     nlohmann::json children = nlohmann::json::array();
@@ -40,6 +44,8 @@ nlohmann::json SceneDump::describe(const Node& node) {
     nlohmann::json out;
     out["kind"] = node.kind();
     out["name"] = node.name();
+    if (!node.alias().empty())
+        out["alias"] = node.alias();
     out["tag"] = node.tag();
     out["position"] = pair(node.position().x, node.position().y);
     Point world = node.convertToWorldSpace(node.anchorPointInPoints());
@@ -50,6 +56,8 @@ nlohmann::json SceneDump::describe(const Node& node) {
         out["text"] = label->text();
     if (const auto* bar = dynamic_cast<const ProgressTarget*>(&node))
         out["percentage"] = bar->percentage();
+    if (const auto* box = dynamic_cast<const CheckBox*>(&node))
+        out["selected"] = box->isSelected();
     return out;
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "AssetReaders.h"
+#include "engine/armature/ArmatureFileReader.h"
 
 namespace {
 
@@ -137,6 +138,56 @@ TEST(ArmatureAssets, EffectArmaturesHaveEveryMovementAndFrame) {
             for (const std::string& f : frames)
                 EXPECT_TRUE(l.sheetFrames.contains(f)) << "no frame " << f;
         }
+    }
+}
+
+// What the engine shows of each effect is what its description draws: every layer shows its picture from its
+// first key to its last, and (in a movement that does not loop) hides after it.
+TEST(ArmatureAssets, EffectLayersShowFromTheirFirstKeyToTheirLast) {
+    const std::string source =
+        std::filesystem::path(QUARRION_TEST_DATA_DIR).parent_path().parent_path().string() + "/res/art/";
+    struct Case {
+        const char* description;
+        const char* file;
+    };
+    const Case cases[] = {{"effects.json", "guge/kelm_effect_1.csb"},
+                          {"ui_effects.json", "guge/kelm_ui.csb"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        std::string descText, fileText;
+        ASSERT_EQ(assetcheck::readAll(source + c.description, &descText), "");
+        ASSERT_EQ(assetcheck::readAll(kRes + "/" + c.file, &fileText), "");
+        const nlohmann::json desc = nlohmann::json::parse(descText, nullptr, false, true);
+        ASSERT_FALSE(desc.is_discarded());
+        const auto file = engine::ArmatureFileReader::parse(c.file, fileText);
+        ASSERT_TRUE(file);
+        const engine::ArmatureData* armature = nullptr;
+        for (const auto& a : file->armatures)
+            if (a.name == desc.at("armature").get<std::string>())
+                armature = &a;
+        ASSERT_NE(armature, nullptr);
+        int checked = 0;
+        for (const auto& [name, movement] : desc.at("movements").items()) {
+            const int index = armature->movementIndex(name);
+            ASSERT_GE(index, 0) << name;
+            const engine::MovementData& built = armature->movements[static_cast<std::size_t>(index)];
+            const auto& layers = movement.at("layers");
+            for (std::size_t li = 0; li < layers.size(); ++li) {
+                const int bone = armature->boneIndex("layer" + std::to_string(li));
+                ASSERT_GE(bone, 0);
+                const auto& keys = layers[li].at("keys");
+                const int first = keys.front().at(0).get<int>();
+                const int last = keys.back().at(0).get<int>();
+                const engine::BonePose& rest = armature->bones[static_cast<std::size_t>(bone)].rest;
+                for (int f = 0; f <= built.duration; ++f) {
+                    const bool shown = f >= first && (f <= last || built.loop);
+                    const int display = built.samplePose(bone, rest, static_cast<float>(f)).display;
+                    EXPECT_EQ(display >= 0, shown) << name << " layer " << li << " at frame " << f;
+                    ++checked;
+                }
+            }
+        }
+        EXPECT_GT(checked, 0);
     }
 }
 

@@ -1,5 +1,6 @@
 // The battle's pop-ups in a running battle: pause, defeat, victory, trial end, and the prompts.
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -369,6 +370,76 @@ TEST_F(BattlePopups, HeroPurchaseNeedsAHeroIndexAndEnoughDiamonds) {
         offer->Button_queding_OnTouch(buy, 2);
         EXPECT_EQ(bought, 1);
         EXPECT_EQ(diamonds(), 0);
+    }
+}
+
+TEST_F(BattlePopups, AFailedSaveBuysNothingInEitherPurchasePopUpAndCanBeTriedAgain) {
+    // The database's write fails at its last step; the pop-up stays, charges nothing and tips the failure.
+    const auto failDatabaseSaves = [] {
+        files().setWriteFaultHook([](const std::string& stage, const std::string& path) {
+            return !(stage == "rename" && path.find("data.apm") != std::string::npos);
+        });
+    };
+    for (const bool trialEnd : {true, false}) {
+        SCOPED_TRACE(trialEnd ? "trial end" : "hero choice offer");
+        LevelBLL::instance()->setIsTryGame(trialEnd);
+        GameBLL* battle = startBattle(0, {trialEnd ? 1 : 0});
+        const int cost = price(1);
+        setDiamonds(cost);
+        int bought = 0;
+        engine::Node* offer = nullptr;
+        if (trialEnd) {
+            battle->gameWin();
+            settle();
+            auto* end = pop<PopFinishBuyHeroLayer>();
+            ASSERT_NE(end, nullptr);
+            end->buyCallback = [&bought](PopFinishBuyHeroLayer*) { ++bought; };
+            offer = end;
+        } else {
+            auto* buy = PopBuyHeroLayer::create();
+            ASSERT_NE(buy, nullptr);
+            buy->setHeroIndex(1);
+            buy->buyCallback = [&bought](PopBuyHeroLayer*) { ++bought; };
+            hud()->addChild(buy, 10000000);
+            settle();
+            offer = buy;
+        }
+        engine::Retained<engine::Node> keep(offer);
+        engine::Button* buy = button(offer, "Button_queding");
+        failDatabaseSaves();
+        tap(buy);
+        files().setWriteFaultHook({});
+        PopTipsLayer* tip = front<PopTipsLayer>(offer);
+        ASSERT_NE(tip, nullptr);
+        EXPECT_EQ(tip->infoString(), "购买失败！");
+        EXPECT_EQ(diamonds(), cost);
+        EXPECT_FALSE(PlayerBLL::create()->getIsBuyHero(1));
+        EXPECT_EQ(bought, 0);
+        EXPECT_NE(offer->parent(), nullptr) << "the offer stays open";
+        settle(1.6f);
+        EXPECT_EQ(GameBLL::existing(), battle) << "no trip to the main map";
+
+        // Again, with room for one save of the database only: the purchase fits in it whole.
+        int renames = 0;
+        files().setWriteFaultHook([&renames](const std::string& stage, const std::string& path) {
+            return !(stage == "rename" && path.find("data.apm") != std::string::npos && ++renames > 1);
+        });
+        tap(buy);
+        files().setWriteFaultHook({});
+        EXPECT_EQ(renames, 1);
+        EXPECT_EQ(diamonds(), 0);
+        EXPECT_TRUE(PlayerBLL::create()->getIsBuyHero(1));
+        EXPECT_EQ(bought, 1);
+        if (trialEnd) {
+            ASSERT_NE(front<PopTipsLayer>(offer), nullptr);
+            EXPECT_EQ(front<PopTipsLayer>(offer)->infoString(), "购买成功！");
+            settle(1.6f);
+        }
+        GameBLL::destory();
+        LevelBLL::destory();
+        // Back to a fresh purse for the next pop-up.
+        std::filesystem::copy_file(std::string(QUARRION_RES_DIR) + "/data/data.db", databasePath(),
+                                   std::filesystem::copy_options::overwrite_existing);
     }
 }
 

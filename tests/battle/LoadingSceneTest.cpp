@@ -204,10 +204,12 @@ TEST_F(LoadingSceneTest, LoadingAndRestartFromABattleKeepTheSelection) {
         startBattle(1, {0, 2});
         LevelBLL::instance()->setPlayerSelecLevelID(1);
         LevelBLL::instance()->setIsBossLevel(false);
-        GameBLL* first = GameBLL::existing();
+        // The old battle is marked by the gold it earned: a new one may reuse its address, not its gold.
+        GameBLL::existing()->addMoney(77);
+        ASSERT_EQ(GameBLL::existing()->getBattleGold(), 77);
         load(event);
         ASSERT_NE(GameBLL::existing(), nullptr);
-        EXPECT_NE(GameBLL::existing(), first) << "a new battle";
+        EXPECT_EQ(GameBLL::existing()->getBattleGold(), 0) << "a new battle";
         EXPECT_EQ(LevelBLL::instance()->getPlayerSelecLevelID(), 1);
         EXPECT_EQ(LevelBLL::instance()->getHeroList(), (std::vector<int>{0, 2}));
         EXPECT_FALSE(LevelBLL::instance()->getIsTryGame());

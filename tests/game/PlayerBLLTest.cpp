@@ -125,6 +125,47 @@ TEST_F(PlayerBLLTest, AFailedSaveIsReportedToTheCallerAndKeepsTheOldFile) {
     EXPECT_EQ(stored().openLevel, 5);
 }
 
+TEST_F(PlayerBLLTest, BuyingAHeroPaysAndMarksItInOneSaveOrChangesNothing) {
+    using Result = PlayerBLL::BuyResult;
+    struct Case {
+        const char* name;
+        int price;
+        const char* failingStage;  // nullptr: saves work
+        Result result;
+        int diamondsAfter;
+    };
+    const Case cases[] = {
+        {"exact diamonds", 20, nullptr, Result::Bought, 0},
+        {"one short", 21, nullptr, Result::TooFew, 20},
+        {"free", 0, nullptr, Result::Bought, 20},
+        {"failed write", 5, "write", Result::Failed, 20},
+        {"failed rename", 5, "rename", Result::Failed, 20},
+        {"negative price", -5, nullptr, Result::Failed, 20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        writeDatabase(bytes_);  // 20 diamonds, hero 0 bought
+        const char* stage = c.failingStage;
+        if (stage)
+            files().setWriteFaultHook(
+                [stage](const std::string& s, const std::string&) { return s != stage; });
+        const Result result = PlayerBLL::create()->buyHero(2, c.price);
+        files().setWriteFaultHook({});
+        EXPECT_EQ(result, c.result);
+        const PlayerModel after = stored();
+        EXPECT_EQ(after.diamonds, c.diamondsAfter);
+        EXPECT_EQ(after.boughtHeroes, c.result == Result::Bought ? 0b00101 : 0b00001);
+        if (c.result != Result::Bought) {
+            EXPECT_EQ(readDatabase(), bytes_) << "nothing written";
+        }
+        EXPECT_EQ(after.reserved, 0x7777);
+        EXPECT_TRUE(strayFiles().empty());
+    }
+    std::filesystem::remove(databasePath());
+    EXPECT_EQ(PlayerBLL::create()->buyHero(2, 0), Result::Failed) << "no database";
+    EXPECT_FALSE(std::filesystem::exists(databasePath()));
+}
+
 TEST_F(PlayerBLLTest, HeroIndexOutsideTheTableReportsAndDoesNothing) {
     PlayerBLL* player = PlayerBLL::create();
     struct Case {
@@ -137,6 +178,7 @@ TEST_F(PlayerBLLTest, HeroIndexOutsideTheTableReportsAndDoesNothing) {
         {"setBuyHero", [&] { player->setBuyHero(32); }},
         {"getIsSelectHero", [&] { EXPECT_FALSE(player->getIsSelectHero(-7)); }},
         {"getIsBuyHero", [&] { EXPECT_FALSE(player->getIsBuyHero(40)); }},
+        {"buyHero", [&] { EXPECT_EQ(player->buyHero(5, 1), PlayerBLL::BuyResult::Failed); }},
     };
     for (const Case& c : cases) {
         const long before = engine::assertionCount();

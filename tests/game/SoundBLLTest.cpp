@@ -2,9 +2,13 @@
 // before the first sound of a launch; music is not restarted by a second request for the same path.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Classes/GameBLL/SoundBLL.h"
 #include "engine/audio/AudioPlayer.h"
 #include "engine/audio/SilentAudioBackend.h"
+#include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/platform/KeyValueStore.h"
 #include "support/TempFolder.h"
@@ -88,6 +92,76 @@ TEST_F(SoundBLLTest, SameMusicTwiceStartsOnceAndANewPathReplacesIt) {
     sound->playbackground("sound/bg2.mp3");
     EXPECT_EQ(heard().musicStarts, 2);
     EXPECT_EQ(sound->getcurrBackground(), "sound/bg2.mp3");
+}
+
+// A channel that is on plays at its level, one that is off is silent whatever its level; the first sound
+// of a launch applies the stored state, and the levels never touch the four switch keys.
+TEST_F(SoundBLLTest, TheFirstSoundOfALaunchPlaysAtTheStoredLevel) {
+    struct Case {
+        const char* what;
+        int level;          // stored with setEffectLevel / setMusicLevel
+        bool muted;         // the switch, used before the restart
+        float heardVolume;  // the player's volume once a sound played after the restart
+    };
+    const Case cases[] = {
+        {"on at 40", 40, false, 0.4f},         {"on at 0", 0, false, 0.0f},
+        {"on at full", 100, false, 1.0f},      {"off at 70", 70, true, 0.0f},
+        {"above the range", 250, false, 1.0f}, {"below the range", -5, false, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        store().remove("musicVol");
+        store().remove("effectVol");
+        store().remove("kFirstRunSoundSet");
+        store().remove("kFirstSoundRunSoundSet");
+        SoundBLL* sound = SoundBLL::getInstance();
+        sound->setEffectLevel(c.level);
+        sound->setMusicLevel(c.level);
+        if (c.muted) {
+            sound->setEffectMute(true);
+            sound->setMusicMute(true);
+        }
+        const bool switchesUsed = store().has("kFirstRunSoundSet");
+        relaunch();
+        sound = SoundBLL::getInstance();
+        EXPECT_EQ(sound->getEffectLevel(), c.level < 0 ? 0 : (c.level > 100 ? 100 : c.level));
+        EXPECT_EQ(store().has("kFirstRunSoundSet"), switchesUsed) << "a level is not a switch";
+        sound->playEffect("sound/coin.mp3");
+        sound->playbackground("sound/bg1.mp3");
+        EXPECT_FLOAT_EQ(heard().effectsVolume, c.heardVolume);
+        EXPECT_FLOAT_EQ(heard().musicVolume, c.heardVolume);
+        EXPECT_EQ(heard().musicStarts, 1);
+    }
+}
+
+// Changing a level is heard at once on a channel that is on; unmuting comes back at the level, not at
+// full volume; "effectVol" keeps meaning on (1) or off (0).
+TEST_F(SoundBLLTest, LevelsApplyAtOnceAndUnmutingReturnsToTheLevel) {
+    SoundBLL* sound = SoundBLL::getInstance();
+    sound->setEffectLevel(30);
+    EXPECT_FLOAT_EQ(heard().effectsVolume, 0.3f);
+    sound->setEffectMute(true);
+    sound->setEffectLevel(60);
+    EXPECT_FLOAT_EQ(heard().effectsVolume, 0.0f) << "a muted channel stays silent";
+    sound->setEffectMute(false);
+    EXPECT_FLOAT_EQ(heard().effectsVolume, 0.6f);
+    EXPECT_EQ(store().getInt("effectVol", -1), 1);
+    EXPECT_EQ(store().getInt("effectLevel", -1), 60);
+}
+
+// A stored level outside 0..100 (a hand-edited file) is read as the nearest end with one log line.
+TEST_F(SoundBLLTest, AStoredLevelOutsideTheRangeIsClampedAndLogged) {
+    store().setInt("musicLevel", 400);
+    std::vector<std::string> lines;
+    engine::setLogSink([&lines](engine::LogLevel, const std::string& tag, const std::string& message) {
+        lines.push_back(tag + ": " + message);
+    });
+    SoundBLL* sound = SoundBLL::getInstance();
+    EXPECT_EQ(sound->getMusicLevel(), 100);
+    EXPECT_EQ(sound->getMusicLevel(), 100);
+    engine::setLogSink({});
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_NE(lines[0].find("musicLevel 400"), std::string::npos) << lines[0];
 }
 
 }  // namespace

@@ -170,6 +170,29 @@ TEST_F(AutomationTest, TapWaitsForTheNodeThenPressesAndReleasesAtItsCentre) {
     EXPECT_EQ(frames, input.events[1].frame + 3);
 }
 
+// Two list items named after their content share a name; their aliases tell them apart for taps and in the
+// dump's node table, where each is found under its name too.
+TEST_F(AutomationTest, AliasesFindNodesLikeNames) {
+    for (int i = 0; i < 2; ++i) {
+        engine::Node* item = engine::Node::create();
+        item->setName("sword");
+        item->setAlias("item_" + std::to_string(i));
+        item->setContentSize({40, 40});
+        item->setPosition(100.0f + 100.0f * static_cast<float>(i), 50);
+        scene->addChild(item);
+    }
+    const std::string file = testsupport::tempDir() + "alias.json";
+    AutomationRunner runner =
+        make("tap item_1\nframes 2\ndump " + file +
+             "\nexpect nodes.item_0.position.0 == 100\n"
+             "expect nodes.item_1.alias == item_1\nexpect nodes.sword.position.0 == 100\n");
+    play(runner);
+    EXPECT_EQ(runner.status(), AutomationRunner::Status::Finished) << runner.failure();
+    ASSERT_EQ(input.events.size(), 2u);
+    EXPECT_NEAR(input.events[0].at.x, 220.0f, 1e-3f);  // the second item's centre
+    EXPECT_EQ(AutomationRunner::findVisibleByName(scene, "item_0"), scene->children()[0]);
+}
+
 TEST_F(AutomationTest, TapOfAMissingNameFailsAfterTheTimeout) {
     AutomationRunner runner = make("log start\ntimeout 0.5\ntap nowhere\nlog never\n");
     int frames = play(runner);

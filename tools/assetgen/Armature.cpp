@@ -107,6 +107,12 @@ std::string File::text() const {
                 ordered_json jt;
                 jt["bone"] = t.bone;
                 ordered_json keys = ordered_json::array();
+                // A key names the display shown from it on; one that names none keeps the one before it
+                // (as pose() draws it). The file format reads a missing display as the bone's rest
+                // display, so every key after a change of display names it.
+                const Bone* bone = a.bone(t.bone);
+                const int restDisplay = bone ? bone->display : 0;
+                std::optional<int> carried;
                 for (const Key& k : t.keys) {
                     ordered_json jk;
                     jk["frame"] = k.frame;
@@ -123,7 +129,9 @@ std::string File::text() const {
                     if (k.color != kWhite)
                         jk["color"] = color(k.color);
                     if (k.display)
-                        jk["display"] = *k.display;
+                        carried = k.display;
+                    if (k.display || (carried && *carried != restDisplay))
+                        jk["display"] = *carried;
                     if (k.tween != "linear")
                         jk["tween"] = k.tween;
                     keys.push_back(jk);

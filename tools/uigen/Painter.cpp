@@ -127,7 +127,8 @@ bool Painter::glyph(const std::string& name, double cx, double cy, double size, 
         {"gauntlet", 12}, {"boot", 13},   {"charm", 14},  {"chest", 15}, {"bag", 16},    {"calendar", 17},
         {"book", 18},     {"hammer", 19}, {"star", 20},   {"crown", 21}, {"skull", 22},  {"swords", 23},
         {"speaker", 24},  {"note", 25},   {"tick", 26},   {"gift", 27},  {"flag", 28},   {"play", 29},
-        {"exit", 30},     {"fist", 31},   {"shield", 32}, {"gem", 33},   {"flame", 34}};
+        {"exit", 30},     {"fist", 31},   {"shield", 32}, {"gem", 33},   {"flame", 34},  {"gear", 35},
+        {"minus", 36}};
     auto found = kIndex.find(name);
     if (found == kIndex.end()) {
         return false;
@@ -489,6 +490,23 @@ bool Painter::glyph(const std::string& name, double cx, double cy, double size, 
             cairo_close_path(c);
             set(Rgb::hex("#ffe066"));
             cairo_fill(c);
+            break;
+        case 35:  // gear: eight teeth round a ring
+            for (int k = 0; k < 8; ++k) {
+                cairo_save(c);
+                cairo_rotate(c, k * kPi / 4);
+                rr(-0.17, -0.95, 0.34, 0.45, 0.06);
+                cairo_restore(c);
+            }
+            fillOutline(steel);
+            circle(0, 0, 0.66);
+            fillOutline(steel);
+            circle(0, 0, 0.28);
+            fillOutline(dark);
+            break;
+        case 36:  // minus
+            poly({-0.8, -0.25, 0.8, -0.25, 0.8, 0.25, -0.8, 0.25});
+            fillOutline(color);
             break;
     }
     (void)dark;
