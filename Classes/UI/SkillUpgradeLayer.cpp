@@ -10,6 +10,7 @@
 #include "Classes/GameBLL/GameObjectFactory.h"
 #include "Classes/GameBLL/HeroModel.h"
 #include "Classes/GameBLL/PlayerBLL.h"
+#include "Classes/GameBLL/Saturate.h"
 #include "Classes/GameBLL/SkillBLL.h"
 #include "Classes/GameBLL/SkillModelBLL.h"
 #include "Classes/GameBLL/SoundBLL.h"
@@ -283,7 +284,7 @@ void SkillUpgradeLayer::showSkill() {
         }
         const std::string line =
             format("%s Lv.%d\n当前伤害:%d\n升级伤害:%d", textOf(s->name, sizeof s->name).c_str(), s->level,
-                   s->damage, s->baseDamage + s->damagePerLevel * s->level);
+                   s->damage, saturate::addProduct(s->baseDamage, s->damagePerLevel, s->level));
         // The rows' texts are drawn in the game's own font: it has the Chinese glyphs.
         if (engine::TextWidget* text =
                 engine::TextWidget::create(line, engine::Label::kDefaultFont, kRowFontSize)) {
