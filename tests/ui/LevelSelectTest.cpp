@@ -227,7 +227,6 @@ TEST_F(LevelSelect, KeysWalkTheLevelsTurningTheChapterAndPickOrClose) {
     LevelLayer* map = LevelLayer::create();
     ASSERT_NE(map, nullptr);
     map->route = [this](YvEvent e) { routed_.push_back(e); };
-    engine::Retained<LevelLayer> keep(map);  // alive after it closed, to look at
     scene_->addChild(map);
     frame();
     keys.tap("Left");
