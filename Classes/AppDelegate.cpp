@@ -3,10 +3,12 @@
 #include <cstdio>
 #include <string>
 
+#include "Classes/ArenaApplication.h"
+#include "Classes/GameBLL/GameBLL.h"
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameControls.h"
 #include "Classes/GameStateProviders.h"
-#include "Classes/UI/PurseScene.h"
+#include "Classes/UI/MainMapScene.h"
 #include "YvLib/YvDateHelper.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneRunner.h"
@@ -14,6 +16,7 @@
 #include "engine/render/ProgramCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
 #include "engine/testing/AutomationHooks.h"
 #include "engine/testing/StateProviders.h"
 
@@ -58,7 +61,8 @@ void AppDelegate::showUnsavedNotice() {
         return;
     notice->setName("notice_unsaved");
     notice->setAnchorPoint({1.0f, 1.0f});
-    notice->setPosition({1270.0f, 712.0f});
+    // Just below the main map's top bar and the battle's pause button, clear of both.
+    notice->setPosition({1270.0f, 616.0f});
     notice->setColor(engine::Color{255, 220, 120, 255});
     notice->enableOutline(engine::Color{0, 0, 0, 255}, 2);
     setOverlay(notice);
@@ -125,7 +129,7 @@ bool AppDelegate::prepare() {
 bool AppDelegate::launched() {
     if (!prepare())
         return false;
-    PurseScene* first = PurseScene::create();
+    engine::Scene* first = MainMapScene::createScene();
     if (!first) {
         ENGINE_LOG_ERROR("app", "the first screen could not be built");
         return false;
@@ -138,6 +142,9 @@ void AppDelegate::beforeFrame(float dtSeconds) {
     engine::Application::beforeFrame(dtSeconds);
     if (YvDateHelper::isManual())
         YvDateHelper::advance(dtSeconds);
+    if (autoplay_)
+        if (GameBLL* battle = GameBLL::existing())
+            ArenaApplication::autopilot(battle);
 }
 
 void AppDelegate::toBackground() {

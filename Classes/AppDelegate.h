@@ -21,8 +21,11 @@ class AppDelegate : public engine::Application {
     bool launched() override;
     void toBackground() override;
     void toForeground() override;
-    // Headless, the game's clock (YvDateHelper) is manual and moves by each frame's step.
+    // Headless, the game's clock (YvDateHelper) is manual and moves by each frame's step. With autoplay on,
+    // the arena's autopilot plays the main hero of every running battle.
     void beforeFrame(float dtSeconds) override;
+    // --autoplay without --arena: scripts that play the whole game leave the fighting to the autopilot.
+    void setAutoplay(bool on) { autoplay_ = on; }
 
   protected:
     // Everything launched() does before the first screen: design area, frame interval, search paths, the
@@ -32,5 +35,6 @@ class AppDelegate : public engine::Application {
 
   private:
     static bool resourcesPresent();
+    bool autoplay_ = false;
     void showUnsavedNotice();
 };

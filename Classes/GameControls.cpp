@@ -6,6 +6,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace GameControls {
 
@@ -46,12 +47,31 @@ std::vector<engine::ActionBinding> defaults() {
          "pause"},
         {kConfirm,
          {InputSource::key(SDL_SCANCODE_RETURN), InputSource::key(SDL_SCANCODE_KP_ENTER),
-          InputSource::button("a")},
-         "pop-ups: the main button"},
+          InputSource::key(SDL_SCANCODE_SPACE), InputSource::button("a")},
+         "menus and pop-ups: press the focused button (the main one while no focus shows)"},
         {kBack,
          {InputSource::key(SDL_SCANCODE_ESCAPE), InputSource::key(SDL_SCANCODE_BACKSPACE),
           InputSource::button("b")},
-         "pop-ups: the way back"},
+         "menus and pop-ups: the way back"},
+        {kFocusUp,
+         {InputSource::key(SDL_SCANCODE_UP), InputSource::button("dpup"), InputSource::axis("lefty", -0.5f)},
+         "menus: focus up"},
+        {kFocusDown,
+         {InputSource::key(SDL_SCANCODE_DOWN), InputSource::button("dpdown"),
+          InputSource::axis("lefty", 0.5f)},
+         "menus: focus down"},
+        {kFocusLeft,
+         {InputSource::key(SDL_SCANCODE_LEFT), InputSource::button("dpleft"),
+          InputSource::axis("leftx", -0.5f)},
+         "menus: focus left"},
+        {kFocusRight,
+         {InputSource::key(SDL_SCANCODE_RIGHT), InputSource::button("dpright"),
+          InputSource::axis("leftx", 0.5f)},
+         "menus: focus right"},
+        {kFocusNext,
+         {InputSource::key(SDL_SCANCODE_TAB), InputSource::button("rightshoulder")},
+         "menus: focus on the next button (with Shift: the one before)"},
+        {kFocusPrevious, {InputSource::button("leftshoulder")}, "menus: focus on the button before"},
     };
 }
 
@@ -215,6 +235,8 @@ void install() {
     // not written.
     const bool writable = folder != files.writablePath() || files.isWritable();
     bindings.loadFile(folder.empty() ? std::string{} : folder + "controls.txt", writable);
+    engine::FocusNavigator::instance().install(
+        {kFocusUp, kFocusDown, kFocusLeft, kFocusRight, kFocusNext, kFocusPrevious, kConfirm, kBack});
 }
 
 }  // namespace GameControls

@@ -23,10 +23,19 @@ inline constexpr const char* kPause = "pause";
 // cancel).
 inline constexpr const char* kConfirm = "confirm";
 inline constexpr const char* kBack = "back";
+// Menus and pop-ups: the keyboard focus (engine::FocusNavigator) moves with these, and confirm and back
+// press the focused button and the way back.
+inline constexpr const char* kFocusUp = "focus_up";
+inline constexpr const char* kFocusDown = "focus_down";
+inline constexpr const char* kFocusLeft = "focus_left";
+inline constexpr const char* kFocusRight = "focus_right";
+inline constexpr const char* kFocusNext = "focus_next";
+inline constexpr const char* kFocusPrevious = "focus_previous";
 
 [[nodiscard]] std::vector<engine::ActionBinding> defaults();
 
-// Gives the defaults to the engine and reads (or, the first time, writes) the player's controls file.
+// Gives the defaults to the engine and reads (or, the first time, writes) the player's controls file, and
+// starts the keyboard focus on menus and pop-ups.
 void install();
 
 // The controls file of this run (<config>/controls.txt); empty without a settings folder.

@@ -1,28 +1,37 @@
 #include "Classes/GameStateProviders.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "Classes/GameBLL/DayRewardBLL.h"
 #include "Classes/GameBLL/EquipmentLocalBLL.h"
 #include "Classes/GameBLL/GameBLL.h"
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameBLL/HeroModelBLL.h"
+#include "Classes/GameBLL/LevelBLL.h"
 #include "Classes/GameBLL/PlayerBLL.h"
+#include "Classes/GameBLL/Saturate.h"
+#include "Classes/GameBLL/SkillBLL.h"
 #include "Classes/GameBLL/SoundBLL.h"
 #include "Classes/GameControls.h"
-#include "Classes/GameBLL/SkillBLL.h"
 #include "Classes/GameObject/DropObject.h"
 #include "Classes/GameObject/EnemyBase.h"
 #include "Classes/GameObject/HeroBase.h"
+#include "Classes/UI/ChooseCharacterLayer.h"
+#include "Classes/UI/EquipLayer.h"
 #include "Classes/UI/GameLayer.h"
 #include "Classes/UI/GameUILayer.h"
+#include "Classes/UI/LoadingScene.h"
+#include "Classes/UI/MainMapScene.h"
+#include "Classes/UI/MainMenuScene.h"
 #include "Classes/UI/PopBase.h"
 #include "Classes/UI/SkillUpgradeLayer.h"
 #include "Classes/UI/WinLayer.h"
 #include "YvLib/YvDateHelper.h"
 #include "engine/audio/AudioPlayer.h"
-#include "engine/core/Scheduler.h"
-#include "engine/input/InputBindings.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/core/Scheduler.h"
+#include "engine/input/InputBindings.h"
 #include "engine/scene/Scene.h"
 #include "engine/testing/StateProviders.h"
 
@@ -175,6 +184,41 @@ nlohmann::json GameStateProviders::inventory() {
     return pieces;
 }
 
+namespace {
+
+// The screen class of a scene's child, or null for a child that is none.
+const char* screenName(const engine::Node* child) {
+    if (dynamic_cast<const MainMapScene*>(child))
+        return "MainMapScene";
+    if (dynamic_cast<const MainMenuScene*>(child))
+        return "MainMenuScene";
+    if (dynamic_cast<const ChooseCharacterLayer*>(child))
+        return "ChooseCharacterLayer";
+    if (dynamic_cast<const LoadingScene*>(child))
+        return "LoadingScene";
+    if (dynamic_cast<const GameLayer*>(child))
+        return "GameLayer";
+    if (dynamic_cast<const EquipLayer*>(child))
+        return "EquipLayer";
+    return nullptr;
+}
+
+// The pop-ups below `node` in drawing order (children by z-order, equal ones in the order added).
+void collectPopups(const engine::Node* node, nlohmann::json& names) {
+    std::vector<const engine::Node*> children(node->children().begin(), node->children().end());
+    std::stable_sort(children.begin(), children.end(),
+                     [](const engine::Node* a, const engine::Node* b) { return a->zOrder() < b->zOrder(); });
+    for (const engine::Node* child : children) {
+        if (const auto* pop = dynamic_cast<const PopBase*>(child))
+            names.push_back(pop->popName());
+        else if (dynamic_cast<const WinLayer*>(child))
+            names.push_back("win");
+        collectPopups(child, names);
+    }
+}
+
+}  // namespace
+
 nlohmann::json GameStateProviders::settings() {
     SoundBLL* sound = SoundBLL::getInstance();
     const engine::AudioPlayer& player = engine::AudioPlayer::instance();
@@ -209,6 +253,48 @@ const SkillUpgradeLayer* openSkillScreen(const engine::Node* node) {
 
 }  // namespace
 
+std::function<nlohmann::json()>& GameStateProviders::focusSource() {
+    static std::function<nlohmann::json()> source;
+    return source;
+}
+
+nlohmann::json GameStateProviders::screenOf(const engine::Node* scene) {
+    nlohmann::json name = nullptr;
+    nlohmann::json popups = nlohmann::json::array();
+    if (scene) {
+        name = scene->name();
+        for (const engine::Node* child : scene->children())
+            if (const char* screen = screenName(child)) {
+                name = screen;
+                break;
+            }
+        collectPopups(scene, popups);
+    }
+    const std::function<nlohmann::json()>& focus = focusSource();
+    nlohmann::json top = popups.empty() ? nlohmann::json(nullptr) : popups.back();
+    return {{"scene", name},
+            {"popups", popups},
+            {"top", top},
+            {"focus", focus ? focus() : nlohmann::json(nullptr)}};
+}
+
+nlohmann::json GameStateProviders::screen() {
+    return screenOf(engine::SceneRunner::instance().runningScene());
+}
+
+nlohmann::json GameStateProviders::selection() {
+    LevelBLL* level = LevelBLL::instance();
+    nlohmann::json picked = nlohmann::json::array();
+    if (PlayerBLL* player = PlayerBLL::create())
+        for (int index : player->getSelectMainHero())
+            picked.push_back(index);
+    return {{"level", level->getPlayerSelecLevelID()},
+            {"boss", level->getIsBossLevel()},
+            {"trial", level->getIsTryGame()},
+            {"picked", picked},
+            {"heroes", level->getHeroList()}};
+}
+
 nlohmann::json GameStateProviders::skills() {
     const SkillUpgradeLayer* screen = openSkillScreen(engine::SceneRunner::instance().runningScene());
     const int hero = screen ? screen->currentHeroId() - 1 : SkillUpgradeLayer::firstBoughtHero();
@@ -219,7 +305,7 @@ nlohmann::json GameStateProviders::skills() {
             list.push_back({{"id", s.id},
                             {"level", s.level},
                             {"damage", s.damage},
-                            {"nextDamage", s.baseDamage + s.damagePerLevel * s.level},
+                            {"nextDamage", saturate::addProduct(s.baseDamage, s.damagePerLevel, s.level)},
                             {"cost", s.upgradeCost}});
     return {{"hero", hero}, {"screen", screen != nullptr}, {"skills", list}};
 }
@@ -231,6 +317,8 @@ void GameStateProviders::registerAll() {
     providers.add("battle", &GameStateProviders::battle);
     providers.add("inventory", &GameStateProviders::inventory);
     providers.add("signin", &GameStateProviders::signin);
+    providers.add("screen", &GameStateProviders::screen);
+    providers.add("selection", &GameStateProviders::selection);
     providers.add("settings", &GameStateProviders::settings);
     providers.add("skills", &GameStateProviders::skills);
 }

@@ -1,6 +1,12 @@
 #pragma once
 
+#include <functional>
+
 #include <nlohmann/json.hpp>
+
+namespace engine {
+class Node;
+}  // namespace engine
 
 // State the automation driver dumps by name, read from the game database on every call.
 class GameStateProviders {
@@ -30,6 +36,23 @@ class GameStateProviders {
     // today's collection pays), "collectedToday"}.
     [[nodiscard]] static nlohmann::json signin();
 
+    // What the player sees: {"scene" (the running screen's class: "MainMapScene", "MainMenuScene",
+    // "ChooseCharacterLayer", "LoadingScene", "GameLayer" for a battle, "EquipLayer" alone in its scene,
+    // else the scene's name; null without a
+    // scene), "popups" (the popName() of every pop-up in the scene, bottom to top), "top" (the last of
+    // them, null when none is open), "focus" (what focusSource() reports; null when nothing has set it)}.
+    [[nodiscard]] static nlohmann::json screen();
+    // The same for `scene` (null: no scene).
+    [[nodiscard]] static nlohmann::json screenOf(const engine::Node* scene);
+    // Where the keyboard focus is, for "screen": set by the focus navigator (name of the focused widget or
+    // null); empty until then.
+    static std::function<nlohmann::json()>& focusSource();
+
+    // What the next battle plays, from LevelBLL and the player record: {"level" (selected level index),
+    // "boss", "trial", "picked" (the stored picks, ascending hero indices), "heroes" (the battle's hero list
+    // as LevelBLL holds it)}.
+    [[nodiscard]] static nlohmann::json selection();
+
     // Sound and keys: {"musicMute", "effectMute", "musicLevel", "effectLevel" (0..100), "music" (the path
     // playing, "0" before any), "musicVolume", "effectsVolume" (the audio player's volumes now, 0..1),
     // "keys" {action: [key names by place, as in the controls file]} for the battle actions}.
@@ -42,6 +65,6 @@ class GameStateProviders {
     [[nodiscard]] static nlohmann::json skills();
 
     // Registers them with the automation driver's state providers under "purse", "heroes", "battle",
-    // "inventory", "signin", "settings" and "skills".
+    // "inventory", "signin", "screen", "selection", "settings" and "skills".
     static void registerAll();
 };

@@ -9,8 +9,11 @@
 #include "Classes/GameBLL/LevelBLL.h"
 #include "Classes/GameBLL/LevelModel.h"
 #include "Classes/GameBLL/LevelModelBLL.h"
+#include "Classes/UI/ChooseCharacterLayer.h"
+#include "Classes/UI/EquipLayer.h"
 #include "Classes/UI/LoadingScene.h"
-#include "Classes/UI/PurseScene.h"
+#include "Classes/UI/MainMapScene.h"
+#include "Classes/UI/MainMenuScene.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/scene/Scene.h"
@@ -20,29 +23,30 @@ namespace {
 YvSystem* gInstance = nullptr;
 
 // Each row of the routing table that builds a scene has its maker here. A maker returns the new scene
-// (released at the end of the frame unless the runner keeps it), or null when the scene cannot be built;
-// rows whose screens do not exist yet say so in the log.
-engine::Scene* notBuiltYet(YvEvent event, const char* what) {
-    ENGINE_LOG_WARN("YvSystem", "event %d: the %s is not available yet; the running scene stays", event,
-                    what);
-    return nullptr;
-}
-
+// (released at the end of the frame unless the runner keeps it), or null, with a log line, when the scene
+// cannot be built.
 engine::Scene* makeLoadingScene(void* arg) {
     return LoadingScene::createScene(arg);
 }
 
-engine::Scene* makeChooseHeroScene() {
-    return notBuiltYet(EventChooseHero, "hero-choice scene");
+// `scene`, or a log line when it could not be built.
+engine::Scene* built(engine::Scene* scene, YvEvent event, const char* what) {
+    if (!scene)
+        ENGINE_LOG_WARN("YvSystem", "event %d: the %s could not be built; the running scene stays", event,
+                        what);
+    return scene;
 }
 
-// Until the main map exists the first screen (the purse) stands in for it.
+engine::Scene* makeChooseHeroScene() {
+    return built(ChooseCharacterLayer::createScene(), EventChooseHero, "hero-choice scene");
+}
+
 engine::Scene* makeMainMapScene() {
-    return PurseScene::create();
+    return built(MainMapScene::createScene(), EventMainMap, "main map");
 }
 
 engine::Scene* makeMainMenuScene() {
-    return notBuiltYet(EventMainMenu, "main menu");
+    return built(MainMenuScene::createScene(), EventMainMenu, "main menu");
 }
 
 engine::Scene* makeBattleScene(LevelModel* level) {
@@ -50,7 +54,7 @@ engine::Scene* makeBattleScene(LevelModel* level) {
 }
 
 engine::Scene* makeEquipScene() {
-    return notBuiltYet(EventEquip, "equipment scene");
+    return built(EquipLayer::createScene(), EventEquip, "equipment scene");
 }
 
 // Ends a finished or abandoned battle: the battle controller and with it the level logic. With no battle

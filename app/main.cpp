@@ -74,8 +74,9 @@ void addModes(engine::CommandLine& line, Modes& m) {
                   ->type_name("SECONDS");
     line.needs(m.limit, m.arena);
     line.needs(app.add_flag("--boss", m.arenaBoss, "With --arena: the boss battle of level 1..5"), m.arena);
-    line.needs(app.add_flag("--autoplay", m.arenaAutoplay, "With --arena: the autopilot plays the main hero"),
-               m.arena);
+    // Without --arena the autopilot plays every battle of the game (scripts of the whole game's loop).
+    app.add_flag("--autoplay", m.arenaAutoplay,
+                 "The autopilot plays the main hero (in the arena or every battle)");
 
     for (std::size_t i = 0; i < modes.size(); ++i) {
         for (std::size_t j = i + 1; j < modes.size(); ++j)
@@ -149,5 +150,6 @@ int main(int argc, char** argv) {
     }
     ENGINE_LOG_DEBUG("main", "creating the application");
     AppDelegate application;
+    application.setAutoplay(modes.arenaAutoplay);
     return application.run(options);
 }

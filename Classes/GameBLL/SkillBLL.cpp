@@ -1,9 +1,11 @@
 #include "Classes/GameBLL/SkillBLL.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
 #include "Classes/GameBLL/GameDatabase.h"
+#include "Classes/GameBLL/Saturate.h"
 #include "Classes/GameBLL/SkillModelBLL.h"
 #include "Classes/GameObject/HeroAssassin.h"
 #include "Classes/GameObject/HeroBow.h"
@@ -62,9 +64,11 @@ bool SkillBLL::getTypeSkill(int type, SkillModel* out, int count) {
             continue;
         }
         SkillModel& r = store->modelData[index];
-        r.damage = r.baseDamage + r.damagePerLevel * (r.level - 1);
-        r.upgradeCost = r.baseCost + r.costPerLevel * (r.level - 1);
-        r.power = r.basePower + r.powerPerLevel * r.level;
+        // Worked out wide and clamped: a damaged record may hold any growth figure.
+        const int64_t levelsGained = static_cast<int64_t>(r.level) - 1;
+        r.damage = saturate::toInt32(r.baseDamage + static_cast<int64_t>(r.damagePerLevel) * levelsGained);
+        r.upgradeCost = saturate::toInt32(r.baseCost + static_cast<int64_t>(r.costPerLevel) * levelsGained);
+        r.power = saturate::addProduct(r.basePower, r.powerPerLevel, r.level);
         std::memcpy(static_cast<void*>(&out[i]), &r, sizeof(SkillModel));
     }
     return all;
@@ -80,9 +84,9 @@ bool SkillBLL::setSkillUp(int skillId) {
     SkillModel* r = store->getSkill(skillId);
     if (!r)
         return false;
-    const int level = r->level + 1;
-    r->damage = r->baseDamage + r->damagePerLevel * level;
-    r->upgradeCost = r->baseCost + r->costPerLevel * level;
+    const int level = saturate::toInt32(static_cast<int64_t>(r->level) + 1);
+    r->damage = saturate::addProduct(r->baseDamage, r->damagePerLevel, level);
+    r->upgradeCost = saturate::addProduct(r->baseCost, r->costPerLevel, level);
     r->level = level;
     return store->saveData();
 }

@@ -43,6 +43,8 @@ bool BossLevelLayer::init() {
         button->setTag(i);
         button->setTouchEnabled(true);
         button->setTouchCallback([this](engine::Widget* w, int phase) { levelButtonOnTouch(w, phase); });
+        // The focus opens on the highest open boss level.
+        PopHelpers::markButton(button, i == std::min(open, kBossLevels - 1), false);
         if (i > open) {
             button->setTouchEnabled(false);
             if (engine::Sprite* lock = engine::Sprite::create("imgs/tb_xiaoguan_suo.png")) {
@@ -55,6 +57,7 @@ bool BossLevelLayer::init() {
     if (auto* close = engine::LayoutReader::find<engine::Button>(root_, "Button_Close")) {
         close->setTouchEnabled(true);
         close->setTouchCallback([this](engine::Widget* w, int phase) { closeOnTouch(w, phase); });
+        PopHelpers::markButton(close, false, true);
     }
     return true;
 }

@@ -23,7 +23,7 @@ class BossLevelLayer : public PopBase {
     void levelButtonOnTouch(engine::Widget* sender, int phase);
     void closeOnTouch(engine::Widget* sender, int phase);
     void onBackKey() override;
-    [[nodiscard]] const char* popName() const override { return "boss-map"; }
+    [[nodiscard]] const char* popName() const override { return "bossLevels"; }
 
     // Button of boss level `i` (0..4); null when the layout lacks it.
     [[nodiscard]] engine::Button* levelButton(int i) const;

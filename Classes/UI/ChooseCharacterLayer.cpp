@@ -63,10 +63,13 @@ bool ChooseCharacterLayer::init() {
         if (auto* back = engine::LayoutReader::find<engine::Button>(root_, "Button_fanhui")) {
             back->setTouchEnabled(true);
             back->setTouchCallback([this](engine::Widget* w, int phase) { backOnTouch(w, phase); });
+            back->setBackButton(true);
         }
         if (auto* start = engine::LayoutReader::find<engine::Button>(root_, "Button_kaishi")) {
             start->setTouchEnabled(true);
             start->setTouchCallback([this](engine::Widget* w, int phase) { startOnTouch(w, phase); });
+            // The picks are kept from the last time: the focus opens on start.
+            start->setMainButton(true);
         }
     }
     if (engine::ParticleSystem* particles = engine::ParticleSystem::create("imgs/kaipian_lizi_2.plist")) {

@@ -26,8 +26,10 @@ bool DayRewardLayer::init() {
     if (!root_)
         return true;
     addChild(root_);
-    PopHelpers::bindButton(root_, "Button_Close",
-                           [this](engine::Widget* w, int phase) { Button_Close_OnTouch(w, phase); });
+    PopHelpers::markButton(
+        PopHelpers::bindButton(root_, "Button_Close",
+                               [this](engine::Widget* w, int phase) { Button_Close_OnTouch(w, phase); }),
+        false, true);
     engine::ArmatureDataRegistry::instance().addFile(kHighlightFile);
     engine::SpriteFrameCache::instance().addSheet(kHighlightSheet);
     buildDays();
@@ -58,8 +60,11 @@ void DayRewardLayer::buildDays() {
             continue;
         }
         button->setTag(i);
-        PopHelpers::bindButton(root_, "Button_qiandao_" + std::to_string(i),
-                               [this](engine::Widget* w, int phase) { enterButton_OnTouch(w, phase); });
+        // Today's sign-in is the main button: the focus opens on it.
+        PopHelpers::markButton(
+            PopHelpers::bindButton(root_, "Button_qiandao_" + std::to_string(i),
+                                   [this](engine::Widget* w, int phase) { enterButton_OnTouch(w, phase); }),
+            true, false);
         if (engine::Armature* glow = engine::Armature::create(kHighlightName)) {
             glow->animation().play(kHighlightMovement);
             const engine::Size size = button->contentSize();

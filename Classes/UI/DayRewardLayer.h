@@ -23,7 +23,7 @@ class DayRewardLayer : public PopBase {
 
     void onEnter() override;
     void onBackKey() override { close(); }
-    [[nodiscard]] const char* popName() const override { return "dayreward"; }
+    [[nodiscard]] const char* popName() const override { return "signin"; }
 
     void Button_Close_OnTouch(engine::Widget* sender, int phase);
     void enterButton_OnTouch(engine::Widget* sender, int phase);

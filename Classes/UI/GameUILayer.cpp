@@ -26,6 +26,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/ui/BitmapTextWidget.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
@@ -173,6 +174,16 @@ bool GameUILayer::init() {
     }
     listenForControls();
     return true;
+}
+
+void GameUILayer::onEnter() {
+    engine::Layer::onEnter();
+    engine::FocusNavigator::instance().enterScope(this, engine::FocusNavigator::Scope::KeysOwned);
+}
+
+void GameUILayer::onExit() {
+    engine::FocusNavigator::instance().leaveScope(this);
+    engine::Layer::onExit();
 }
 
 void GameUILayer::listenForControls() {

@@ -37,6 +37,11 @@ class GameUILayer : public engine::Layer {
 
     static GameUILayer* create();
 
+    // While the HUD is in the scene the keys are the battle's: the menus' keyboard focus is off, except on
+    // a pop-up in front of it.
+    void onEnter() override;
+    void onExit() override;
+
     // Level, health and experience of `hero`; `animate` eases the bars over 0.1 s. Bars stay within
     // 0..100 % and show 0 % for a maximum of 0; health below 0 reads "0".
     virtual void updateHeroState(HeroBase* hero, bool animate);

@@ -113,6 +113,8 @@ bool LevelLayer::init() {
             addAtCentre(button, "imgs/tb_xiaoguan_suo.png", kLockZOrder, "lock");
         } else if (g == open) {
             addAtCentre(button, "imgs/xiaoguan_1_1.png", 0, "current");
+            // The focus opens on the open level.
+            button->setMainButton(true);
         }
         const int place = g % kLevelsPerChapter;
         const char* icon = place == 3   ? "imgs/tb_xiaoguan_2.png"
@@ -132,6 +134,7 @@ bool LevelLayer::init() {
         if (auto* close = engine::LayoutReader::find<engine::Button>(root_, "Button_Close")) {
             close->setTouchEnabled(true);
             close->setTouchCallback([this](engine::Widget* w, int phase) { closeOnTouch(w, phase); });
+            PopHelpers::markButton(close, false, true);
         }
         previousPage_ = engine::LayoutReader::find<engine::Button>(root_, "Button_fanye_1");
         nextPage_ = engine::LayoutReader::find<engine::Button>(root_, "Button_fanye_2");
@@ -206,6 +209,18 @@ void LevelLayer::scrollViewDidScroll(engine::PlainScrollView* view) {
     }
     if (dragging_)
         finishSwipe();
+}
+
+bool LevelLayer::scrollViewRevealChild(engine::PlainScrollView* view, engine::Node* child) {
+    if (view != scrollView_ || !child)
+        return false;
+    // The strip shows whole chapters: the focus on a level of another chapter turns to that chapter.
+    const int chapter = std::clamp(child->tag() / kLevelsPerChapter + 1, 1, chapterCount_);
+    if (chapter != currentChapter_) {
+        currentChapter_ = chapter;
+        setPageShow();
+    }
+    return true;
 }
 
 void LevelLayer::finishSwipe() {

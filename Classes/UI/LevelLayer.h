@@ -41,12 +41,14 @@ class LevelLayer : public PopBase, public engine::ScrollViewDelegate {
     // buttons and the chapter text, and 0.1 s later lets touches in again.
     void setPageShow();
     void scrollViewDidScroll(engine::PlainScrollView* view) override;
+    // The keyboard focus reached a level of another chapter: turn to it.
+    bool scrollViewRevealChild(engine::PlainScrollView* view, engine::Node* child) override;
 
     void levelButtonOnTouch(engine::Widget* sender, int phase);
     void closeOnTouch(engine::Widget* sender, int phase);
     void pageOnTouch(engine::Widget* sender, int phase, int step);
     void onBackKey() override;
-    [[nodiscard]] const char* popName() const override { return "level-map"; }
+    [[nodiscard]] const char* popName() const override { return "levels"; }
 
     [[nodiscard]] int chapterCount() const { return chapterCount_; }
     [[nodiscard]] int currentChapter() const { return currentChapter_; }

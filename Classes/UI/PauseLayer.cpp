@@ -36,8 +36,11 @@ bool PauseLayer::init() {
         musicBox_->setSelected(SoundBLL::getInstance()->isMusicMute());
     if (effectBox_)
         effectBox_->setSelected(SoundBLL::getInstance()->isEffectMute());
-    PopHelpers::bindButton(root_, "Button_RESUME",
-                           [this](engine::Widget* w, int phase) { Button_RESUME_OnTouch(w, phase); });
+    // Resume is both the main button and the way back, as the keys had it.
+    PopHelpers::markButton(
+        PopHelpers::bindButton(root_, "Button_RESUME",
+                               [this](engine::Widget* w, int phase) { Button_RESUME_OnTouch(w, phase); }),
+        true, true);
     PopHelpers::bindButton(root_, "Button_QUIT",
                            [this](engine::Widget* w, int phase) { Button_QUIT_OnTouch(w, phase); });
     return true;

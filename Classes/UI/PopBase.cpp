@@ -9,9 +9,10 @@
 #include "engine/core/SceneRunner.h"
 #include "engine/input/ActionListener.h"
 #include "engine/input/EventDispatcher.h"
-#include "engine/ui/Button.h"
 #include "engine/input/TouchListener.h"
 #include "engine/scene/SolidLayer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/Widget.h"
 
@@ -55,8 +56,29 @@ bool PopBase::init() {
     return true;
 }
 
+namespace {
+
+bool hasBackMark(const engine::Node* node) {
+    for (const engine::Node* child : node->children()) {
+        const auto* widget = dynamic_cast<const engine::Widget*>(child);
+        if ((widget && widget->isBackButton()) || hasBackMark(child))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void PopBase::onEnter() {
     engine::Layer::onEnter();
+    // The layouts name a pop-up's close button "Button_Close": without a mark of its own, that is the way
+    // back for the back key.
+    if (!hasBackMark(this)) {
+        if (auto* close = dynamic_cast<engine::Widget*>(findByName("Button_Close")))
+            close->setBackButton(true);
+    }
+    // While it is in the scene, keyboard and controller focus stays on its buttons.
+    engine::FocusNavigator::instance().enterScope(this, engine::FocusNavigator::Scope::Modal);
 }
 
 void PopBase::onEntranceComplete() {
@@ -68,6 +90,7 @@ void PopBase::onExitStart() {
 }
 
 void PopBase::onExit() {
+    engine::FocusNavigator::instance().leaveScope(this);
     engine::Layer::onExit();
 }
 
@@ -109,6 +132,14 @@ engine::Node* loadLayout(const std::string& file) {
     if (!node)
         ENGINE_LOG_WARN("popup", "layout %s cannot be read; the pop-up shows no panel", file.c_str());
     return node;
+}
+
+engine::Widget* markButton(engine::Widget* button, bool main, bool back) {
+    if (button) {
+        button->setMainButton(main);
+        button->setBackButton(back);
+    }
+    return button;
 }
 
 engine::Widget* bindButton(engine::Node* root, const std::string& name,

@@ -16,10 +16,14 @@ class Widget;
 // The modal pop-up: a layer over the running screen that dims what lies below (black, alpha 125) and
 // swallows every touch, so nothing under it reacts until it is closed. Pop-ups remove themselves.
 //
-// Keys and controller buttons: while a pop-up is in the scene it takes every named action before the
-// screen below hears it (the layer is drawn above it). Released after a press it saw, "confirm" (Enter,
-// controller A) calls onConfirmKey and "back" (Escape, controller B) onBackKey; a subclass presses its own
-// buttons there. Other actions are swallowed so the battle below does not move.
+// Keys and controller buttons: while a pop-up is in the scene it is the keyboard focus's scope
+// (engine::FocusNavigator): the arrows, the d-pad and the stick move the focus over its buttons, "confirm"
+// (Enter, Space, controller A) presses the focused one and "back" (Escape, controller B) the one marked as
+// the way back (a pop-up without such a mark: its "Button_Close"); the focus opens on the button marked as
+// the main one (PopHelpers::markButton). Behind the navigator, the pop-up takes every named action before
+// the screen below hears it (the layer is drawn above it): released after a press it saw, a "confirm" the
+// navigator left alone calls onConfirmKey and a "back" onBackKey, so a pop-up without marks or buttons
+// still answers them. Other actions are swallowed so the battle below does not move.
 class PopBase : public engine::Layer {
   public:
     // Z-order of the dimming layer below the pop-up's own content.
@@ -72,5 +76,8 @@ engine::Node* loadLayout(const std::string& file);
 // skipped, when the layout has no such button.
 engine::Widget* bindButton(engine::Node* root, const std::string& name,
                            std::function<void(engine::Widget*, int)> onTouch);
+// Marks `button` (may be null) for the keyboard focus: `main` the focus opens on it and confirm presses it
+// while no focus is shown; `back` the back key presses it. Returns `button`.
+engine::Widget* markButton(engine::Widget* button, bool main, bool back);
 
 }  // namespace PopHelpers

@@ -83,12 +83,16 @@ bool PopBuyHeroLayer::init() {
         return true;
     addChild(root_);
     using engine::LayoutReader;
-    PopHelpers::bindButton(root_, "Button_quxiao",
-                           [this](engine::Widget* w, int phase) { Button_quxiao_OnTouch(w, phase); });
+    PopHelpers::markButton(
+        PopHelpers::bindButton(root_, "Button_quxiao",
+                               [this](engine::Widget* w, int phase) { Button_quxiao_OnTouch(w, phase); }),
+        false, true);
     PopHelpers::bindButton(root_, "Button_shiwan",
                            [this](engine::Widget* w, int phase) { Button_shiwan_OnTouch(w, phase); });
-    PopHelpers::bindButton(root_, "Button_queding",
-                           [this](engine::Widget* w, int phase) { Button_queding_OnTouch(w, phase); });
+    PopHelpers::markButton(
+        PopHelpers::bindButton(root_, "Button_queding",
+                               [this](engine::Widget* w, int phase) { Button_queding_OnTouch(w, phase); }),
+        true, false);
     price_ = LayoutReader::find<engine::TextWidget>(root_, "Text_zuanshishu");
     name_ = LayoutReader::find<engine::TextWidget>(root_, "Text_ming");
     if (price_)

@@ -30,6 +30,8 @@ bool PopOverLayer::init() {
         button->setTag(entry.tag);
         button->setTouchEnabled(true);
         button->setTouchCallback([this](engine::Widget* w, int phase) { buttonOnTouch(w, phase); });
+        // The keys revive and leave, as they did before the focus came.
+        PopHelpers::markButton(button, entry.tag == kRevive, entry.tag == kLeave);
     }
     return true;
 }

@@ -20,14 +20,18 @@ bool ShopLayer::init() {
     if (!root_)
         return true;
     addChild(root_);
-    PopHelpers::bindButton(root_, "Button_Close",
-                           [this](engine::Widget* w, int phase) { Button_Close_BtnOnTouch(w, phase); });
+    PopHelpers::markButton(
+        PopHelpers::bindButton(root_, "Button_Close",
+                               [this](engine::Widget* w, int phase) { Button_Close_BtnOnTouch(w, phase); }),
+        false, true);
     for (int i = 0; i < 4; ++i) {
         const std::string n = std::to_string(i + 1);
         if (engine::Widget* b = PopHelpers::bindButton(
                 root_, "Button_buy_jinbi_" + n,
-                [this](engine::Widget* w, int phase) { Button_BuyGold_BtnOnTouch(w, phase); }))
+                [this](engine::Widget* w, int phase) { Button_BuyGold_BtnOnTouch(w, phase); })) {
             b->setTag(i);
+            b->setMainButton(i == 0);  // the focus opens on the first gold pack
+        }
         if (engine::Widget* b = PopHelpers::bindButton(
                 root_, "Button_buy_zuanshi_" + n,
                 [this](engine::Widget* w, int phase) { Button_BuyDia_BtnOnTouch(w, phase); }))

@@ -10,6 +10,7 @@
 #include "Classes/GameBLL/GameObjectFactory.h"
 #include "Classes/GameBLL/HeroModel.h"
 #include "Classes/GameBLL/PlayerBLL.h"
+#include "Classes/GameBLL/Saturate.h"
 #include "Classes/GameBLL/SkillBLL.h"
 #include "Classes/GameBLL/SkillModelBLL.h"
 #include "Classes/GameBLL/SoundBLL.h"
@@ -283,7 +284,7 @@ void SkillUpgradeLayer::showSkill() {
         }
         const std::string line =
             format("%s Lv.%d\n当前伤害:%d\n升级伤害:%d", textOf(s->name, sizeof s->name).c_str(), s->level,
-                   s->damage, s->baseDamage + s->damagePerLevel * s->level);
+                   s->damage, saturate::addProduct(s->baseDamage, s->damagePerLevel, s->level));
         // The rows' texts are drawn in the game's own font: it has the Chinese glyphs.
         if (engine::TextWidget* text =
                 engine::TextWidget::create(line, engine::Label::kDefaultFont, kRowFontSize)) {
@@ -399,6 +400,7 @@ void SkillUpgradeLayer::skillButton_OnTouch(engine::Widget* sender, int phase) {
     if (engine::Sequence* later = engine::Sequence::create(
             {engine::Delay::create(kRebuildDelay), engine::Callback::create([this, shown] {
                  showSkill();
+                 refreshHero();  // the skills count in the hero's power
                  if (shown)
                      shown->removeFromParent(true);
              })}))
@@ -418,6 +420,11 @@ SkillUpgradeLayer::Upgrade SkillUpgradeLayer::upgradeSkill(int row) {
     if (s->level >= hero->getHeroModel()->level) {
         tip(kOverLevelTip);
         return Upgrade::OverLevel;
+    }
+    if (s->upgradeCost < 0) {
+        ENGINE_LOG_WARN("skills", "skill %d costs %d gold (a damaged record); not upgraded", s->id,
+                        s->upgradeCost);
+        return Upgrade::NoSkill;
     }
     PlayerBLL* player = PlayerBLL::create();
     if (!player || player->getPlayerGold() < s->upgradeCost) {

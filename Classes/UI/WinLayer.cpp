@@ -17,6 +17,7 @@
 #include "engine/input/EventDispatcher.h"
 #include "engine/scene/Sprite.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextWidget.h"
@@ -66,6 +67,9 @@ bool WinLayer::init() {
             nextButton_->setTouchCallback(
                 [this](engine::Widget* w, int phase) { Button_jixu_OnTouch(w, phase); });
         }
+        // The focus opens on next (back on a boss level, where next is hidden); the back key goes back.
+        PopHelpers::markButton(nextButton_, true, false);
+        PopHelpers::markButton(backButton_, false, true);
         if (backButton_) {
             backButton_->setTouchEnabled(true);
             backButton_->setTouchCallback(
@@ -96,6 +100,16 @@ bool WinLayer::init() {
     }
     setDataView();
     return true;
+}
+
+void WinLayer::onEnter() {
+    engine::Layer::onEnter();
+    engine::FocusNavigator::instance().enterScope(this, engine::FocusNavigator::Scope::Modal);
+}
+
+void WinLayer::onExit() {
+    engine::FocusNavigator::instance().leaveScope(this);
+    engine::Layer::onExit();
 }
 
 void WinLayer::setDataView() {

@@ -34,6 +34,10 @@ class WinLayer : public engine::Layer {
     [[nodiscard]] engine::Button* nextButton() const { return nextButton_; }
     [[nodiscard]] int itemCount() const { return items_; }
 
+    // The keyboard focus stays on this layer's buttons while it is in the scene.
+    void onEnter() override;
+    void onExit() override;
+
   protected:
     WinLayer() = default;
     bool init();

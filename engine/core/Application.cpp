@@ -109,6 +109,16 @@ void Application::updateSizes() {
     runner.setWindowSize({static_cast<float>(window_->width()), static_cast<float>(window_->height())});
 }
 
+void Application::addOverlay(Node* node) {
+    if (node && std::none_of(moreOverlays_.begin(), moreOverlays_.end(),
+                             [node](const Retained<Node>& n) { return n.get() == node; }))
+        moreOverlays_.emplace_back(node);
+}
+
+void Application::removeOverlay(Node* node) {
+    std::erase_if(moreOverlays_, [node](const Retained<Node>& n) { return n.get() == node; });
+}
+
 void Application::drawScene() {
     Scene* scene = SceneRunner::instance().runningScene();
     if (!window_ || options_.noRender)
@@ -120,6 +130,8 @@ void Application::drawScene() {
         scene->visit(*renderer_, Transform2D::identity(), Color::white(), 255);
     if (overlay_)
         overlay_->visit(*renderer_, Transform2D::identity(), Color::white(), 255);
+    for (const Retained<Node>& node : moreOverlays_)
+        node->visit(*renderer_, Transform2D::identity(), Color::white(), 255);
     renderer_->render();
 }
 
@@ -289,6 +301,7 @@ int Application::run(const LaunchOptions& options) {
     }
     ENGINE_LOG_INFO("app", "stopped after %d frames", frames);
     overlay_ = nullptr;
+    moreOverlays_.clear();
     runner.end();
     runner.setDrawFunction({});
     ReleasePool::instance().drain();

@@ -82,6 +82,10 @@ class Application {
     // application retains it; null removes it. It is drawn, not updated, and hears no input.
     void setOverlay(Node* node);
     [[nodiscard]] Node* overlay() const { return overlay_.get(); }
+    // More nodes drawn over every scene, after the overlay above, in the order they were added (the
+    // keyboard focus frame). Retained until removed or the run ends.
+    void addOverlay(Node* node);
+    void removeOverlay(Node* node);
 
     // Draws the running scene once into the back buffer (no tick). The frame loop calls it through the
     // scene runner; a screenshot outside the loop can call it first.
@@ -99,6 +103,7 @@ class Application {
     std::unique_ptr<Renderer> renderer_;
     std::unique_ptr<AutomationDriver> automation_;  // --script: runs before each frame
     Retained<Node> overlay_;
+    std::vector<Retained<Node>> moreOverlays_;
     struct Observer {
         int id;
         EventObserver fn;

@@ -30,6 +30,7 @@ class Button : public Widget {
     // Not enabled: no touches and the disabled look.
     void setEnabled(bool enabled);
     [[nodiscard]] bool isEnabled() const { return enabled_; }
+    [[nodiscard]] bool acceptsTouches() const override { return enabled_ && Widget::acceptsTouches(); }
     // Not bright: the disabled look (touches unchanged).
     void setBright(bool bright) { bright_ = bright; }
     [[nodiscard]] bool isBright() const { return bright_; }
@@ -48,6 +49,7 @@ class Button : public Widget {
 
   protected:
     Button() = default;
+    [[nodiscard]] bool focusableByDefault() const override { return true; }
     bool init(const std::string& normal, const std::string& pressed, const std::string& disabled);
 
   private:

@@ -24,6 +24,7 @@ class CheckBox : public Widget {
     [[nodiscard]] bool isSelected() const { return selected_; }
     void setEnabled(bool enabled);
     [[nodiscard]] bool isEnabled() const { return enabled_; }
+    [[nodiscard]] bool acceptsTouches() const override { return enabled_ && Widget::acceptsTouches(); }
     void setSelectCallback(SelectCallback callback) { selectCallback_ = std::move(callback); }
 
     bool touchBegan(Point world) override;
@@ -32,6 +33,7 @@ class CheckBox : public Widget {
 
   protected:
     CheckBox() = default;
+    [[nodiscard]] bool focusableByDefault() const override { return true; }
     bool init(const std::string& background, const std::string& cross, const std::string& backgroundSelected);
 
   private:

@@ -75,6 +75,47 @@ void PlainScrollView::setContentOffset(Point offset, bool unclamped) {
         delegate_->scrollViewDidScroll(this);
 }
 
+void PlainScrollView::revealChild(Node* child) {
+    if (!child || !container_)
+        return;
+    bool inside = false;
+    for (const Node* n = child->parent(); n && !inside; n = n->parent())
+        inside = n == container_;
+    if (!inside)
+        return;
+    if (delegate_ && delegate_->scrollViewRevealChild(this, child))
+        return;
+    // The child's rectangle in the view's own space.
+    const Size size = child->contentSize();
+    float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    bool first = true;
+    for (const Point corner :
+         {Point{0, 0}, Point{size.width, 0}, Point{0, size.height}, Point{size.width, size.height}}) {
+        const Point p = convertToNodeSpace(child->convertToWorldSpace(corner));
+        x0 = first ? p.x : std::min(x0, p.x);
+        y0 = first ? p.y : std::min(y0, p.y);
+        x1 = first ? p.x : std::max(x1, p.x);
+        y1 = first ? p.y : std::max(y1, p.y);
+        first = false;
+    }
+    const Size view = viewSize();
+    // Along one axis: the shift that puts [lo, hi] inside [0, extent], the low end first.
+    auto shift = [](float lo, float hi, float extent) {
+        if (lo < 0.0f || hi - lo > extent)
+            return -lo;
+        if (hi > extent)
+            return extent - hi;
+        return 0.0f;
+    };
+    Point delta{0.0f, 0.0f};
+    if (direction_ != ScrollDirection::Vertical)
+        delta.x = shift(x0, x1, view.width);
+    if (direction_ != ScrollDirection::Horizontal)
+        delta.y = shift(y0, y1, view.height);
+    if (delta.x != 0.0f || delta.y != 0.0f)
+        setContentOffset(contentOffset() + delta);
+}
+
 bool PlainScrollView::touchBegan(Point world) {
     if (!Widget::touchBegan(world))
         return false;

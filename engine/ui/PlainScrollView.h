@@ -45,6 +45,11 @@ class PlainScrollView : public Widget {
     [[nodiscard]] Point contentOffset() const;
     [[nodiscard]] Point minContainerOffset() const;
     [[nodiscard]] Point maxContainerOffset() const { return {0.0f, 0.0f}; }
+    // Brings `child` (a node inside the container) into the window: the delegate's
+    // scrollViewRevealChild first; when it declines, the content moves the least distance that shows the
+    // child's whole rectangle (its lower-left corner when it is larger than the window), along the axes of
+    // the direction and within the limits. Nothing for a node outside the container.
+    void revealChild(Node* child);
     // True while a touch drags the content.
     [[nodiscard]] bool isDragging() const { return dragging_; }
 

@@ -5,6 +5,7 @@
 #include "engine/base/Factory.h"
 #include "engine/input/EventDispatcher.h"
 #include "engine/input/TouchListener.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/PlainScrollView.h"
 
 namespace engine {
@@ -14,6 +15,7 @@ Widget* Widget::create() {
 }
 
 Widget::~Widget() {
+    FocusNavigator::instance().widgetDestroyed(this);
     if (listener_) {
         EventDispatcher::instance().removeListener(listener_);
         listener_->release();

@@ -55,12 +55,28 @@ class Widget : public Node {
     // Picture used by timelines' picture tracks; widgets without a picture ignore it.
     virtual void setPicture(const std::string& picture) { (void)picture; }
 
+    // --- keyboard and controller focus (FocusNavigator) -----------------------------------------
+    // Whether the focus may rest on this widget when it takes touches. Buttons and check boxes may by
+    // default, other widgets not; setFocusable overrides the default either way.
+    void setFocusable(bool focusable) { focusable_ = focusable ? 1 : 0; }
+    [[nodiscard]] bool isFocusable() const { return focusable_ < 0 ? focusableByDefault() : focusable_ != 0; }
+    // True when a touch could press it now (touches on; buttons and check boxes also enabled).
+    [[nodiscard]] virtual bool acceptsTouches() const { return touchEnabled_; }
+    // The screen's way back (close, back, cancel, resume): the back key presses it.
+    void setBackButton(bool on) { backButton_ = on; }
+    [[nodiscard]] bool isBackButton() const { return backButton_; }
+    // The screen's main button: the focus opens on it, and the confirm key presses it while no focus is
+    // shown.
+    void setMainButton(bool on) { mainButton_ = on; }
+    [[nodiscard]] bool isMainButton() const { return mainButton_; }
+
     void onEnter() override;
     void onExit() override;
     // Puts the phases of the mouse or a finger held on this widget into touchBegan() and the others.
 
   protected:
     Widget() = default;
+    [[nodiscard]] virtual bool focusableByDefault() const { return false; }
     // Called when the pressed look should change (a touch held over the widget, or not).
     virtual void highlightChanged(bool highlighted) { (void)highlighted; }
     // Reports a phase to the callback. The callback may remove or destroy this widget's owners: the widget
@@ -80,6 +96,9 @@ class Widget : public Node {
     bool swallowTouches_ = true;
     bool highlighted_ = false;
     bool tracking_ = false;
+    signed char focusable_ = -1;  // -1: the kind's default
+    bool backButton_ = false;
+    bool mainButton_ = false;
 };
 
 }  // namespace engine

@@ -182,8 +182,10 @@ TEST(BattleControlsTable, EveryGameActionHasItsButtonAndOthersNone) {
     using Action = BattleControls::Action;
     for (const engine::ActionBinding& binding : GameControls::defaults()) {
         const auto action = BattleControls::forAction(binding.action);
-        // The pop-ups' two actions press no battle button.
-        if (binding.action == GameControls::kConfirm || binding.action == GameControls::kBack) {
+        // The menus' and pop-ups' actions (confirm, back, the focus moves) press no battle button.
+        const bool menus = binding.action == GameControls::kConfirm ||
+                           binding.action == GameControls::kBack || binding.action.rfind("focus_", 0) == 0;
+        if (menus) {
             EXPECT_EQ(action, std::nullopt) << binding.action;
             continue;
         }

@@ -1,24 +1,26 @@
 // The battle's pop-ups in a running battle: pause, defeat, victory, trial end, and the prompts.
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "BattleWorld.h"
 #include "Classes/GameBLL/HeroModelBLL.h"
+#include "Classes/UI/MainMapScene.h"
 #include "Classes/UI/PauseLayer.h"
 #include "Classes/UI/PopBuyHeroLayer.h"
 #include "Classes/UI/PopConfirmLayer.h"
 #include "Classes/UI/PopFinishBuyHeroLayer.h"
 #include "Classes/UI/PopOverLayer.h"
 #include "Classes/UI/PopTipsLayer.h"
-#include "Classes/UI/PurseScene.h"
 #include "Classes/UI/WinLayer.h"
 #include "Classes/YvSystem.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextWidget.h"
@@ -141,7 +143,7 @@ TEST_F(BattlePopups, QuitFromPauseLandsOnTheMainMapWithoutABattle) {
     tap(button(pop<PauseLayer>(), "Button_QUIT"));
     frame();
     EXPECT_EQ(GameBLL::existing(), nullptr);
-    EXPECT_NE(dynamic_cast<PurseScene*>(engine::SceneRunner::instance().runningScene()), nullptr);
+    EXPECT_NE(MainMapScene::of(engine::SceneRunner::instance().runningScene()), nullptr);
 }
 
 TEST_F(BattlePopups, ResumeLeavesALostBattleAlone) {
@@ -217,7 +219,7 @@ TEST_F(BattlePopups, LeaveEndsTheBattle) {
     keyTap("Escape");  // the way back of the defeat pop-up
     frame();
     EXPECT_EQ(GameBLL::existing(), nullptr);
-    EXPECT_NE(dynamic_cast<PurseScene*>(engine::SceneRunner::instance().runningScene()), nullptr);
+    EXPECT_NE(MainMapScene::of(engine::SceneRunner::instance().runningScene()), nullptr);
 }
 
 TEST_F(BattlePopups, KeysOnThePausePopUp) {
@@ -328,7 +330,7 @@ TEST_F(BattlePopups, TrialEndBuysExactlyOrRefusesOneShort) {
         EXPECT_EQ(diamonds(), 0);
         settle(1.6f);
         EXPECT_EQ(GameBLL::existing(), nullptr);
-        EXPECT_NE(dynamic_cast<PurseScene*>(engine::SceneRunner::instance().runningScene()), nullptr);
+        EXPECT_NE(MainMapScene::of(engine::SceneRunner::instance().runningScene()), nullptr);
     }
 }
 
@@ -474,6 +476,120 @@ TEST_F(BattlePopups, ConfirmCallsOnceOrDoesNothingAndCancelCloses) {
     tap(confirm);
     EXPECT_EQ(sold, 1);
     sale->removeFromParent(true);
+}
+
+// With the keyboard focus on, as the game runs: every battle pop-up opens with the focus on its main button
+// and the back key on its way back, so Return and Escape do what they did before the focus came.
+class BattlePopupsFocus : public BattlePopups {
+  protected:
+    void SetUp() override {
+        BattlePopups::SetUp();
+        // Its two listeners are made after the fixture counted the live objects: the navigator is stopped
+        // (and they are freed) before the count is checked.
+        engine::FocusNavigator::instance().install({GameControls::kFocusUp, GameControls::kFocusDown,
+                                                    GameControls::kFocusLeft, GameControls::kFocusRight,
+                                                    GameControls::kFocusNext, GameControls::kFocusPrevious,
+                                                    GameControls::kConfirm, GameControls::kBack});
+    }
+    void TearDown() override {
+        engine::FocusNavigator::instance().reset();
+        BattlePopups::TearDown();
+    }
+    static std::string focusName() {
+        engine::Widget* w = engine::FocusNavigator::instance().focus();
+        return w ? w->name() : std::string();
+    }
+    // The name of the root's back button (the one the back key presses), or "".
+    static std::string backName() {
+        for (engine::Widget* w : engine::FocusNavigator::instance().candidates()) {
+            if (w->isBackButton())
+                return w->name();
+        }
+        return {};
+    }
+};
+
+TEST_F(BattlePopupsFocus, EachPopUpOpensOnItsMainButtonAndBackIsItsWayBack) {
+    struct Case {
+        const char* what;
+        std::function<void(GameBLL*)> open;
+        const char* main;
+        const char* back;
+    };
+    const Case cases[] = {
+        {"pause", [](GameBLL* b) { b->gamePause(); }, "Button_RESUME", "Button_RESUME"},
+        {"defeat", [](GameBLL* b) { b->gameOver(); }, "Button_fuhuo", "Button_fanhui"},
+        {"victory", [](GameBLL* b) { b->gameWin(); }, "Button_jixu", "Button_fanhui"},
+        {"victory on a boss level",
+         [](GameBLL* b) {
+             LevelBLL::instance()->setIsBossLevel(true);
+             b->gameWin();
+         },
+         "Button_fanhui", "Button_fanhui"},
+        {"trial end",
+         [](GameBLL* b) {
+             LevelBLL::instance()->setIsTryGame(true);
+             b->gameWin();
+         },
+         "Button_queding", "Button_quxiao"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameBLL* battle = startBattle(0, {1});
+        EXPECT_EQ(engine::FocusNavigator::instance().root(), nullptr) << "the battle keeps its keys";
+        c.open(battle);
+        settle();
+        EXPECT_EQ(focusName(), c.main);
+        EXPECT_EQ(backName(), c.back);
+        GameBLL::destory();
+        LevelBLL::destory();
+    }
+}
+
+TEST_F(BattlePopupsFocus, ReturnAndEscapeOnTheBattlePopUpsAsBefore) {
+    GameBLL* battle = startBattle(0, {0});
+    keyTap("Escape");
+    frame();
+    ASSERT_NE(pop<PauseLayer>(), nullptr);
+    keyTap("Escape");
+    frame();
+    EXPECT_EQ(pop<PauseLayer>(), nullptr) << "Escape resumes";
+    EXPECT_STREQ(battle->stateName(), "run");
+    keyTap("P");
+    frame();
+    keyTap("Return");
+    frame();
+    EXPECT_EQ(pop<PauseLayer>(), nullptr) << "Return resumes";
+    EXPECT_STREQ(battle->stateName(), "run");
+
+    // The focus shows since Return pressed resume; it opens on resume again, Right moves it to quit, and
+    // Return there leaves the battle.
+    keyTap("P");
+    frame();
+    EXPECT_EQ(focusName(), "Button_RESUME");
+    keyTap("Right");
+    EXPECT_EQ(focusName(), "Button_QUIT");
+    keyTap("Return");
+    frame();
+    EXPECT_EQ(GameBLL::existing(), nullptr);
+}
+
+TEST_F(BattlePopupsFocus, TheDefeatRevivesOnReturnAndLeavesOnEscape) {
+    for (const char* key : {"Return", "Escape"}) {
+        SCOPED_TRACE(key);
+        GameBLL* battle = startBattle(0, {0});
+        battle->gameOver();
+        settle();
+        PopOverLayer* defeat = pop<PopOverLayer>();
+        ASSERT_NE(defeat, nullptr);
+        engine::Retained<PopOverLayer> keep(defeat);
+        keyTap(key);
+        EXPECT_EQ(defeat->getTypeID(),
+                  std::string(key) == "Return" ? PopOverLayer::kRevive : PopOverLayer::kLeave);
+        frame();
+        GameBLL::destory();
+        LevelBLL::destory();
+    }
 }
 
 }  // namespace

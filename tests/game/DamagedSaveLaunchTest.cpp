@@ -109,7 +109,7 @@ TEST(DamagedSaveLaunch, FirstScreenAndDumpWorkAndTheSaveIsLeftAsItIs) {
         c.damage(save);
         std::ofstream(dir / "0.2/data.apm", std::ios::binary) << save;
         std::ofstream(dir / "look.script") << "frames 2\ndump " << (dir / "dump.json").string()
-                                           << "\nexpect nodes.gold.visible == true\n"
+                                           << "\nexpect nodes.Text_jinbishuliang.visible == true\n"
                                               "expect state.heroes.4.level >= 1\n"
                                               "expect state.heroes.4.level <= 9999\n";
         const std::string command =

@@ -140,42 +140,31 @@ TEST_F(LaunchTest, MissingFactoryCopyCreatesNoDatabaseAndTheNextLaunchTriesAgain
     EXPECT_EQ(readFile(data + "/0.2/data.apm"), factory_);
 }
 
-TEST_F(LaunchTest, FirstScreenShowsThePurseAndHeroesReadFromTheDatabase) {
+TEST_F(LaunchTest, FirstScreenIsTheMainMapShowingThePurseReadFromTheDatabase) {
     fs::create_directories(dataDir_ + "/0.2");
     std::vector<char> bytes = factory_;
     const int gold = 1357;
     std::memcpy(bytes.data(), &gold, sizeof gold);
-    const int level = 9;
-    std::memcpy(bytes.data() + kHeroSection.offset + kHeroSection.recordSize + 424, &level, sizeof level);
     writeFile(database(), bytes);
 
-    // The automation driver reads the screen and the registered state.
+    // The automation driver reads the screen and the registered state. A fresh layout shows 0, so the
+    // figures are written at once, not counted.
     const std::string script = dataDir_ + "/look.script";
     std::ofstream(script) << "frames 2\n"
                              "dump "
                           << dataDir_ << "/dump.json\n"
-                          << "expect state.purse.gold == 1357\n"
-                             "expect state.purse.diamonds == 20\n"
-                             "expect nodes.gold.text == \"1357\"\n"
-                             "expect nodes.diamonds.text == \"20\"\n"
-                             "expect state.heroes.1.level == 9\n"
-                             "expect nodes.hero_1_level.text == \"等级 9\"\n"
-                             "expect nodes.hero_0_name.text == 拳师\n"
-                             "expect nodes.hero_0_picked.visible == true\n";
+                          << "expect state.screen.scene == MainMapScene\n"
+                             "expect state.purse.gold == 1357\n"
+                             "expect nodes.Text_jinbishuliang.text == 1357\n"
+                             "expect nodes.Text_zuanshishu.text == 20\n"
+                             "expect nodes.BitmapFontLabel_zhanli.text > 0\n";
     const std::string shot = dataDir_ + "/first.png";
     ASSERT_EQ(runQuarrion(launch("--script " + script + " --screenshot " + shot)), 0);
 
     const std::optional<engine::Image> image = engine::Image::decodeFile(shot);
     ASSERT_TRUE(image);
-    ASSERT_EQ(image->width, 1280);
-    ASSERT_EQ(image->height, 720);
-    // The gold figure is drawn in gold at the top left (y down on the picture).
-    int goldPixels = 0;
-    for (int y = 40; y < 100; ++y) {
-        for (int x = 115; x < 320; ++x)
-            goldPixels += image->pixel(x, y) == 0xFAC828FFu ? 1 : 0;
-    }
-    EXPECT_GT(goldPixels, 100);
+    EXPECT_EQ(image->width, 1280);
+    EXPECT_EQ(image->height, 720);
 }
 
 // A save folder that cannot be used: one error line, the factory progress in memory, the notice on
@@ -198,9 +187,9 @@ TEST_F(LaunchTest, UnusableSaveFolderRunsOnTheFactoryProgressWithANotice) {
         EXPECT_NE(run.err.find("the save folder " + folder + "/"), std::string::npos) << run.err;
         const std::optional<engine::Image> image = engine::Image::decodeFile(shot);
         ASSERT_TRUE(image);
-        // The notice's pale gold text, top right (y down on the picture).
+        // The notice's pale gold text, top right below the map's top bar (y down on the picture).
         int noticePixels = 0;
-        for (int y = 5; y < 40; ++y) {
+        for (int y = 100; y < 138; ++y) {
             for (int x = 1100; x < 1275; ++x)
                 noticePixels += image->pixel(x, y) == 0xFFDC78FFu ? 1 : 0;
         }

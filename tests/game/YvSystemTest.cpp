@@ -5,6 +5,7 @@
 
 #include "Classes/GameBLL/GameBLL.h"
 #include "Classes/GameBLL/LevelBLL.h"
+#include "Classes/GameStateProviders.h"
 #include "Classes/YvSystem.h"
 #include "engine/base/Log.h"
 #include "engine/core/SceneRunner.h"
@@ -54,23 +55,26 @@ TEST_F(YvSystemTest, EveryEventOfTheTableIsRoutedAndOthersAreIgnored) {
         bool battleAlive = true;
         bool replaces = false;    // a new scene runs
         bool keepsBattle = true;  // a battle alive before is still alive
+        const char* screen = "";  // the screen now running (its class), "" for the test's own scene
     };
     // Event 5 builds a real battle: the battle tests cover it, and the loading scene's tests cover the
     // battle event 1 builds with a game database. Here there is none: the loading scene still comes, keeps
-    // the choice (a trial plays level 0) and finds no level to build. The main map's stand-in, the first
-    // screen, shows an empty purse.
+    // the choice (a trial plays level 0) and finds no level to build. The hero choice, the main map, the
+    // title screen come without their layouts and with an empty purse; the hero choice and the title
+    // leave a battle alive as it is. The equipment scene needs a game database: without one it is not
+    // built and the router says so.
     const Case cases[] = {
-        {EventLoading, false, false, true, true, false},
-        {EventChooseHero, true, false},
-        {EventMainMap, false, true, true, true},
-        {EventMainMenu, true, false},
+        {EventLoading, false, false, true, true, false, "LoadingScene"},
+        {EventChooseHero, false, false, true, true, true, "ChooseCharacterLayer"},
+        {EventMainMap, false, true, true, true, true, "MainMapScene"},
+        {EventMainMenu, false, false, true, true, true, "MainMenuScene"},
         {EventEquip, true, false},
         {0, false, false},
         {7, false, false},
         {-1, false, false},
         // With no battle alive the level logic holds the next battle's choice: it stays.
-        {EventLoading, false, false, false, true, false},
-        {EventMainMap, false, false, false, true},
+        {EventLoading, false, false, false, true, false, "LoadingScene"},
+        {EventMainMap, false, false, false, true, true, "MainMapScene"},
     };
     for (const Case& c : cases) {
         engine::SceneRunner::instance().replaceScene(scene_);
@@ -85,6 +89,9 @@ TEST_F(YvSystemTest, EveryEventOfTheTableIsRoutedAndOthersAreIgnored) {
         engine::SceneRunner::instance().runFrame(1.0f / 60.0f);
 
         EXPECT_EQ(engine::SceneRunner::instance().runningScene() != scene_, c.replaces) << c.event;
+        if (c.replaces) {
+            EXPECT_EQ(GameStateProviders::screen()["scene"], c.screen) << c.event;
+        }
         const std::string tag = "YvSystem: event " + std::to_string(c.event) + ":";
         bool logged = false;
         for (const std::string& line : lines_)

@@ -13,6 +13,7 @@
 #include "Classes/GameBLL/LevelBLL.h"
 #include "Classes/GameBLL/PlayerBLL.h"
 #include "Classes/GameBLL/SoundBLL.h"
+#include "Classes/GameControls.h"
 #include "Classes/UI/BossLevelLayer.h"
 #include "Classes/UI/ChooseCharacterLayer.h"
 #include "Classes/UI/LevelLayer.h"
@@ -24,6 +25,7 @@
 #include "engine/base/ReleasePool.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/input/EventDispatcher.h"
+#include "engine/input/InputBindings.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/render/Image.h"
 #include "engine/render/ProgramCache.h"
@@ -34,6 +36,7 @@
 #include "engine/scene/LabelGlyphAtlas.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/TextWidget.h"
 #include "support/TempFolder.h"
@@ -195,6 +198,58 @@ TEST_F(LevelSelect, LevelMapOpensOnTheLastChapterWithLocksAndTheCurrentMarker) {
         map->removeFromParent();
     }
     EXPECT_TRUE(logLines_.empty()) << logLines_.front();
+}
+
+// The keyboard focus on for one test, with the game's keys; stopped (its listeners freed) at the end.
+struct FocusOn {
+    FocusOn() {
+        engine::InputBindings::instance().setDefaults(GameControls::defaults());
+        engine::FocusNavigator::instance().install({GameControls::kFocusUp, GameControls::kFocusDown,
+                                                    GameControls::kFocusLeft, GameControls::kFocusRight,
+                                                    GameControls::kFocusNext, GameControls::kFocusPrevious,
+                                                    GameControls::kConfirm, GameControls::kBack});
+    }
+    ~FocusOn() {
+        engine::FocusNavigator::instance().reset();
+        engine::InputBindings::instance().setDefaults({});
+    }
+    static void tap(const char* key) {
+        engine::EventDispatcher::instance().keyDown(key);
+        engine::EventDispatcher::instance().keyUp(key);
+    }
+    static std::string focused() { return engine::FocusNavigator::instance().focusedName(); }
+};
+
+TEST_F(LevelSelect, KeysWalkTheLevelsTurningTheChapterAndPickOrClose) {
+    FocusOn keys;
+    setPlayer(0, bit(0), 7);
+    LevelLayer* map = LevelLayer::create();
+    ASSERT_NE(map, nullptr);
+    map->route = [this](YvEvent e) { routed_.push_back(e); };
+    scene_->addChild(map);
+    frame();
+    keys.tap("Left");
+    EXPECT_EQ(keys.focused(), "level_7") << "the focus opens on the open level";
+    for (int locked : {8, 9})
+        EXPECT_FALSE(engine::FocusNavigator::instance().setFocus(map->levelButton(locked))) << locked;
+    EXPECT_EQ(keys.focused(), "level_7");
+    keys.tap("Left");
+    keys.tap("Left");
+    EXPECT_EQ(keys.focused(), "level_5");
+    EXPECT_EQ(map->currentChapter(), 2);
+    keys.tap("Left");
+    EXPECT_EQ(keys.focused(), "level_4");
+    EXPECT_EQ(map->currentChapter(), 1) << "the focus left the chapter: the page turns";
+    frames(0.5f);
+    EXPECT_FLOAT_EQ(map->scrollView()->contentOffset().x, 0.0f);
+    EXPECT_EQ(engine::LayoutReader::find<engine::TextWidget>(map->layoutRoot(), "Text_zhangjie_1")->text(),
+              "第1章");
+    keys.tap("Return");
+    EXPECT_EQ(routed_, (std::vector<YvEvent>{EventChooseHero}));
+    EXPECT_EQ(LevelBLL::instance()->getPlayerSelecLevelID(), 4);
+
+    keys.tap("Escape");
+    EXPECT_EQ(map->parent(), nullptr) << "Escape pressed the close button";
 }
 
 TEST_F(LevelSelect, SwipesTurnAChapterOnlyPastFiftyPointsAndNeverPickALevel) {

@@ -1,0 +1,125 @@
+// The screens end to end: the real `quarrion` plays the scripts of tests/screens headless on a save this test
+// writes through the stores, and the progress the run saved is read back through them.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "Classes/GameBLL/GameDatabase.h"
+#include "Classes/GameBLL/PlayerBLL.h"
+#include "engine/base/ReleasePool.h"
+#include "engine/platform/FileSystem.h"
+#include "engine/render/Image.h"
+#include "support/ReadFile.h"
+#include "support/TempFolder.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int status;
+    std::string errors;
+};
+
+class ScreenScript : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_TRUE(folder_.made());
+        prefix_ = folder_.path() + "/";
+        dataDir_ = prefix_ + "data/";
+        fs::create_directories(dataDir_);
+    }
+    void TearDown() override { useSave(false); }
+
+    // The stores read and write the run's save folder while `on`.
+    void useSave(bool on) const {
+        engine::FileSystem& files = engine::FileSystem::instance();
+        engine::ReleasePool::instance().drain();
+        if (!on) {
+            files.resetSearchPaths();
+            files.setWritablePath("");
+            return;
+        }
+        files.setWritablePath(dataDir_);
+        files.addSearchPath(QUARRION_RES_DIR);
+    }
+
+    // A first launch's save with the purse, the bought heroes and the won level changed through PlayerBLL.
+    void writeSave(int gold, int diamonds, int boughtBesidesTheFirst, int openLevel) const {
+        useSave(true);
+        ASSERT_EQ(GameDatabase::installFactoryCopy(), GameDatabase::Bootstrap::Copied);
+        PlayerBLL* player = PlayerBLL::create();
+        ASSERT_TRUE(player->addGold(gold - player->getPlayerGold()));
+        ASSERT_TRUE(player->addDia(diamonds - player->getPlayerDia()));
+        ASSERT_TRUE(player->setBuyHero(boughtBesidesTheFirst));
+        if (openLevel > 0) {
+            ASSERT_TRUE(player->setOpenLevelID(openLevel, false));
+        }
+        useSave(false);
+    }
+
+    // The script `name` of tests/screens with its files moved from /tmp/quarrion-screens-* into this run's
+    // folder, so checkouts running it at the same time never share a file.
+    [[nodiscard]] std::string scriptOfThisRun(const std::string& name) const {
+        const std::string source =
+            testsupport::readTextFile(std::string(QUARRION_TEST_DATA_DIR) + "/../screens/" + name);
+        std::string text;
+        const std::string from = "/tmp/quarrion-screens-";
+        for (std::size_t at = 0;;) {
+            const std::size_t found = source.find(from, at);
+            text += source.substr(at, found == std::string::npos ? std::string::npos : found - at);
+            if (found == std::string::npos)
+                break;
+            text += prefix_;
+            at = found + from.size();
+        }
+        const std::string path = prefix_ + name;
+        std::ofstream(path) << text;
+        return path;
+    }
+
+    [[nodiscard]] GameRun play(const std::string& arguments, const std::string& script) const {
+        const std::string err = prefix_ + "stderr.txt";
+        const std::string command =
+            std::string(QUARRION_BINARY_DIR) + "/quarrion --headless --seed 1 --data-dir " + dataDir_ + " " +
+            arguments + " --script " + scriptOfThisRun(script) + " 2>" + err + " >/dev/null </dev/null";
+        const int status = std::system(command.c_str());
+        return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::readTextFile(err)};
+    }
+
+    testsupport::TempFolder folder_{"screens"};
+    std::string prefix_;
+    std::string dataDir_;
+};
+
+TEST_F(ScreenScript, TheMapsScreensOpenOneAtATimeAndTheShopCountsTheMapUp) {
+    writeSave(4321, 33, 2, 7);
+    const GameRun run = play("--now 2026-12-24T10:00", "map-screens.script");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("passed"), std::string::npos) << run.errors;
+    for (const char* shot : {"map.png", "levels.png", "signin.png", "boss.png"}) {
+        const std::optional<engine::Image> image = engine::Image::decodeFile(prefix_ + shot);
+        ASSERT_TRUE(image) << shot;
+        EXPECT_EQ(image->width, 1280) << shot;
+    }
+    useSave(true);
+    EXPECT_EQ(PlayerBLL::create()->getPlayerGold(), 4321 + 20000) << "one pack bought, and only one";
+}
+
+TEST_F(ScreenScript, TheLoopFromTheMapThroughAWonLevelBackToTheMapSavesTheProgress) {
+    writeSave(4321, 33, 2, 0);
+    const GameRun run = play("--autoplay", "map-loop.script");
+    ASSERT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("passed"), std::string::npos) << run.errors;
+    useSave(true);
+    PlayerBLL* player = PlayerBLL::create();
+    EXPECT_EQ(player->getOpenLevelID(false), 1);
+    // Level id 1 pays 105 gold and a diamond; every coin picked up adds 10.
+    EXPECT_GE(player->getPlayerGold(), 4321 + 105);
+    EXPECT_EQ(player->getPlayerDia(), 34);
+}
+
+}  // namespace
