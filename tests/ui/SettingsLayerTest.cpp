@@ -274,6 +274,14 @@ TEST_F(SettingsScreen, APressedKeyGoesIntoThePickedSlotAndATakenOneSwaps) {
     EXPECT_EQ(keys("pause"), (Names{"Escape", "P"}));
     EXPECT_NE(screen->parent(), nullptr) << "Escape during a wait does not close the screen";
     EXPECT_EQ(closed, 0);
+    // The close button (the controller's back) stops a wait too, and leaves the screen open.
+    tap(screen->keyButton("skill_2", 1));
+    ASSERT_TRUE(screen->isCapturing());
+    tap(find<engine::Button>(screen, "Button_Close"));
+    EXPECT_FALSE(screen->isCapturing());
+    EXPECT_NE(screen->parent(), nullptr);
+    EXPECT_EQ(keys("skill_2"), (Names{"I", "2"}));
+    EXPECT_EQ(closed, 0);
 
     pressKey("Escape");
     EXPECT_EQ(screen->parent(), nullptr);
