@@ -33,6 +33,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextWidget.h"
@@ -94,6 +95,7 @@ class SettingsScreen : public ::testing::Test {
         engine::ReleasePool::instance().drain();
         EXPECT_EQ(engine::RefCounted::liveObjects(), baseline_) << "objects leaked by the test";
         engine::setLogSink({});
+        engine::FocusNavigator::instance().reset();  // started by GameControls::install
         engine::InputBindings::instance().setDefaults({});
         engine::AudioPlayer::instance().reset();
         files().resetSearchPaths();
