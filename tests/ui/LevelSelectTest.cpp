@@ -248,8 +248,10 @@ TEST_F(LevelSelect, KeysWalkTheLevelsTurningTheChapterAndPickOrClose) {
     EXPECT_EQ(routed_, (std::vector<YvEvent>{EventChooseHero}));
     EXPECT_EQ(LevelBLL::instance()->getPlayerSelecLevelID(), 4);
 
+    map->retain();  // closing frees the map: keep it to look at
     keys.tap("Escape");
     EXPECT_EQ(map->parent(), nullptr) << "Escape pressed the close button";
+    map->release();
 }
 
 TEST_F(LevelSelect, SwipesTurnAChapterOnlyPastFiftyPointsAndNeverPickALevel) {
