@@ -248,6 +248,7 @@ TEST_F(LevelSelect, KeysWalkTheLevelsTurningTheChapterAndPickOrClose) {
     EXPECT_EQ(routed_, (std::vector<YvEvent>{EventChooseHero}));
     EXPECT_EQ(LevelBLL::instance()->getPlayerSelecLevelID(), 4);
 
+    engine::Retained<LevelLayer> keep(map);  // closing lets go of the last other reference
     keys.tap("Escape");
     EXPECT_EQ(map->parent(), nullptr) << "Escape pressed the close button";
 }
