@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "Classes/GameBLL/GameDatabase.h"
+#include "YvLib/YvDateHelper.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
 
 std::string ProgressReset::timeStamp() {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = YvDateHelper::now();
     std::tm local{};
     localtime_r(&now, &local);
     char text[32];

@@ -170,7 +170,7 @@ void YvDateHelper::setManual(bool manual) {
         return;
     pinWall();
     if (manual)
-        c.manualMs = realMsSinceStart();
+        c.manualMs = 0;  // not the real time since start, which differs from run to run
     c.manual = manual;
 }
 

@@ -28,8 +28,9 @@ class YvDateHelper {
     [[nodiscard]] static std::string unambiguousUnpaddedKey(const std::string& padded);
 
     // Milliseconds since the program started: a monotonic clock (never goes backwards when the wall clock
-    // is set), or the manual count once the clock is manual. As a float it keeps millisecond steps for the
-    // first 4.6 hours (2^24 ms) of a run.
+    // is set), or the manual count once the clock is manual, which starts at 0 (so that two headless runs
+    // read the same times). As a float it keeps millisecond steps for the first 4.6 hours (2^24 ms) of a
+    // run.
     [[nodiscard]] static float getTimeFloat();
 
     // --- the clock -------------------------------------------------------------------------------

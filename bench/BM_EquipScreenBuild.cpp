@@ -33,8 +33,8 @@ void BM_EquipScreenBuild(benchmark::State& state) {
         store->wearEquip(i, 1);
     engine::ReleasePool::instance().drain();
     EquipLayer* probe = EquipLayer::create();
-    const bool built = probe && probe->backpackButtons().size() == kPieces - 6 &&
-                       probe->wearpackButtons().size() == 6;
+    const bool built =
+        probe && probe->backpackButtons().size() == kPieces - 6 && probe->wearpackButtons().size() == 6;
     engine::ReleasePool::instance().drain();
     if (!built) {
         state.SkipWithError("the equipment screen could not be built over 100 pieces");

@@ -1,5 +1,6 @@
 #include "Classes/UI/EquipLayer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
 #include <string>
@@ -173,6 +174,7 @@ void EquipLayer::showBackpack() {
         button->setTouchCallback([this](engine::Widget* w, int phase) { backpackButton_OnTouch(w, phase); });
         inner->addChild(button, kButtonZ);
     }
+    markMainButton();
     backpackFrame_ = engine::ImageView::create(EquipHeroPart::kSelectFrame);
     if (backpackFrame_) {
         backpackFrame_->setVisible(false);
@@ -213,6 +215,19 @@ void EquipLayer::showWearpack() {
         panel->addChild(piece, kButtonZ);
         wearButtons_.push_back(piece);
     }
+    markMainButton();
+}
+
+void EquipLayer::markMainButton() {
+    // The keyboard focus opens on the first piece of the backpack, else on the first worn piece.
+    for (engine::Button* button : wearButtons_)
+        PopHelpers::markButton(button, false, false);
+    for (engine::Button* button : backpackButtons_)
+        PopHelpers::markButton(button, false, false);
+    if (!backpackButtons_.empty())
+        PopHelpers::markButton(backpackButtons_.front(), true, false);
+    else if (!wearButtons_.empty())
+        PopHelpers::markButton(wearButtons_.front(), true, false);
 }
 
 void EquipLayer::setBackpackDataView(bool visible, int index) {
@@ -402,7 +417,8 @@ void EquipLayer::sellCallback(PopConfirmLayer* confirm) {
         tip(kNoPieceTip);
         return;
     }
-    const int price = piece->sellPrice;
+    // A damaged record's negative price pays nothing rather than taking gold.
+    const int price = std::max(piece->sellPrice, 0);
     // The gold is paid only for a removal that reached the file.
     const bool removed = store_->deleEquip(index);
     bool paid = false;

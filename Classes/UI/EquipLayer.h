@@ -90,6 +90,7 @@ class EquipLayer : public PopBase {
     void takeOff();
     void sell();
     void clearSelection();
+    void markMainButton();
     void tip(const char* text);
 
     engine::Node* root_ = nullptr;

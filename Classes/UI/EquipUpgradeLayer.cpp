@@ -39,6 +39,7 @@ constexpr float kRowTextSize = 15.0f;
 constexpr const char* kRowFont = "";
 constexpr const char* kTitleFont = "font/hanzhen.TTF";
 constexpr engine::Color kGold{255, 204, 0, 255};
+constexpr engine::Color kSpent{150, 150, 150, 255};
 // Offsets of a row's parts from its piece picture, points.
 constexpr engine::Point kPiecePlace{39.0f, 37.5f};
 constexpr engine::Point kInfoOffset{45.0f, -10.0f};
@@ -198,6 +199,16 @@ void EquipUpgradeLayer::showWearpack() {
         if (inner)
             createRightItem(piece, rowAt);
     }
+    // The keyboard focus opens on the first upgrade that can be made, else on the first worn piece.
+    engine::Widget* main = nullptr;
+    for (int slot = 1; slot <= EquipHeroPart::kSlots && !main; ++slot) {
+        auto* up =
+            inner ? dynamic_cast<engine::Button*>(inner->findByName(indexed("upgrade_", slot))) : nullptr;
+        main = up && up->isTouchEnabled() ? up : nullptr;
+    }
+    if (!main && !wearButtons_.empty())
+        main = wearButtons_.front();
+    PopHelpers::markButton(main, true, false);
 }
 
 void EquipUpgradeLayer::createRightItem(engine::Button* button, engine::Point at) {
@@ -257,6 +268,8 @@ void EquipUpgradeLayer::createRightItem(engine::Button* button, engine::Point at
     up->setTitleColor(kGold);
     up->setTitleText(atMaximum ? "满级" : "强化");
     up->setTouchEnabled(!atMaximum);
+    if (atMaximum)
+        up->setColor(kSpent);  // the button has no disabled picture: greyed, it shows it takes no touch
     up->setTouchCallback([this](engine::Widget* w, int phase) { upgradeButton_OnTouch(w, phase); });
     row->addChild(up);
 }
@@ -335,6 +348,11 @@ void EquipUpgradeLayer::upgrade(engine::Widget* sender) {
     if (!player)
         return;
     const int price = piece->upgradePrice;
+    if (price < 0) {
+        ENGINE_LOG_WARN("equip", "upgrade: piece %d has a damaged price %d; nothing done", index, price);
+        sender->setTouchEnabled(true);
+        return;
+    }
     if (player->getPlayerGold() < price) {
         PopTipsLayer::addTipLayer(this, kNoGoldTip);
         sender->setTouchEnabled(true);

@@ -154,6 +154,8 @@ int Application::run(const LaunchOptions& options) {
         Random::seed((static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}());
     if (!options_.dataDir.empty())
         FileSystem::instance().setWritablePath(options_.dataDir);
+    // Headless runs repeat frame for frame: pictures asked for asynchronously arrive at fixed frames.
+    TextureCache::instance().setDecodeOnDelivery(options_.headless);
 
     if (!options_.screenshotFile.empty()) {
         // Found out now rather than after the whole run.

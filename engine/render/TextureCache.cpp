@@ -1,5 +1,6 @@
 #include "engine/render/TextureCache.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "engine/base/Log.h"
@@ -124,8 +125,26 @@ void TextureCache::loadAsync(const std::string& name, Completion done) {
     }
     jobs_.push_back(std::move(job));
     lock.unlock();
+    if (decodeOnDelivery_)
+        return;
     startWorker();
     wake_.notify_one();
+}
+
+void TextureCache::setDecodeOnDelivery(bool on) {
+    if (on)
+        stopWorker();
+    decodeOnDelivery_ = on;
+    if (!on) {
+        std::unique_lock lock(mutex_);
+        const bool waiting =
+            std::any_of(jobs_.begin(), jobs_.end(), [](const Job& job) { return !job.decoded; });
+        lock.unlock();
+        if (waiting) {
+            startWorker();
+            wake_.notify_one();
+        }
+    }
 }
 
 void TextureCache::stopWorker() {
@@ -186,10 +205,17 @@ bool TextureCache::deliverOneCompletion() {
     Job job;
     {
         std::lock_guard lock(mutex_);
-        if (jobs_.empty() || !jobs_.front().decoded)
+        if (jobs_.empty() || (!jobs_.front().decoded && !decodeOnDelivery_))
             return false;
         job = std::move(jobs_.front());
         jobs_.pop_front();
+    }
+    if (!job.decoded) {
+        // Decoding at delivery: no worker runs, so the job is this thread's alone.
+        job.image = Image::decodeFile(job.path);
+        if (job.image)
+            job.image->premultiplyAlpha();
+        job.decoded = true;
     }
     Texture* texture = find(job.name);
     if (!texture && job.image) {

@@ -23,6 +23,7 @@ class Texture;
 // loop calls deliverOneCompletion() once per frame on the main thread, which uploads one finished picture
 // and runs its callbacks, so callbacks never run on another thread and at most one load completes per
 // frame. Several requests for the same file share one decode; callbacks run in the order they were asked.
+// With setDecodeOnDelivery() the delivery decodes too, and no thread is used.
 //
 // Names are resolved to paths through FileSystem's search paths, or by a path resolver set here. The cache
 // retains every texture it holds until remove() or clear().
@@ -54,6 +55,12 @@ class TextureCache {
     // Ends the decoding thread (after the picture it is decoding), so that a program shuts down with no
     // thread of ours left; loads not yet decoded wait, and the next loadAsync() starts the thread again.
     void stopWorker();
+    // Decoding at delivery instead of on the worker thread, for runs that must repeat exactly (headless):
+    // deliverOneCompletion() then decodes the oldest request itself, so a load asked for during frame F
+    // completes in frame F + 1 + the number of loads queued before it, however busy the machine is. Turning
+    // it on ends the worker; pictures it already decoded are kept.
+    void setDecodeOnDelivery(bool on);
+    [[nodiscard]] bool decodesOnDelivery() const { return decodeOnDelivery_; }
 
     [[nodiscard]] Texture* find(const std::string& name) const;
     // Adds a texture made in code under a name (retained).
@@ -92,6 +99,7 @@ class TextureCache {
     std::deque<Job> jobs_;
     std::uint64_t nextJobId_ = 1;
     bool stopping_ = false;
+    bool decodeOnDelivery_ = false;  // main thread only
     std::thread worker_;
 };
 

@@ -2,7 +2,6 @@
 // picture of the scene as the frames left it, pixel for pixel the same as that state drawn afresh.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "engine/actions/Move.h"
@@ -13,6 +12,7 @@
 #include "engine/render/Image.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SolidLayer.h"
+#include "support/TempFolder.h"
 
 namespace {
 
@@ -59,11 +59,12 @@ TEST(HeadlessFrames, TheLastOfManyFramesIsTheStateTheyReached) {
     if (Window::current())
         GTEST_SKIP()
             << "another test of this process holds the window; run this test on its own (ctest does)";
-    const std::string folder = testing::TempDir();
+    // A folder of this run: other checkouts running this test at the same time write the same file names.
+    const testsupport::TempFolder temp("headless-frames");
+    ASSERT_TRUE(temp.made());
+    const std::string folder = temp.path();
     const Image run = runAndCapture(true, 600, folder + "/headless-run.png");
     const Image still = runAndCapture(false, 1, folder + "/headless-still.png");
-    std::filesystem::remove(folder + "/headless-run.png");
-    std::filesystem::remove(folder + "/headless-still.png");
     ASSERT_FALSE(run.empty());
     ASSERT_EQ(run.width, still.width);
     ASSERT_EQ(run.height, still.height);

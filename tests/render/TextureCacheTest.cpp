@@ -134,4 +134,55 @@ TEST_F(TextureCacheTest, AsyncLoadsCompleteOnePerFrameInRequestOrder) {
     EXPECT_FALSE(cache.deliverOneCompletion());
 }
 
+TEST_F(TextureCacheTest, DecodingOnDeliveryCompletesEachLoadAtAFixedFrame) {
+    TextureCache& cache = TextureCache::instance();
+    // Large enough that a decoding thread would not have finished by the first delivery.
+    std::string big = writePng("fixed_big.png", 1024, 1024, 0xFF0000FF);
+    std::string small = writePng("fixed_small.png", 4, 4, 0x00FF00FF);
+    std::string cached = writePng("fixed_cached.png", 2, 2, 0xFFFFFFFF);
+    ASSERT_NE(cache.load(cached), nullptr);
+    cache.setDecodeOnDelivery(true);
+
+    std::vector<std::pair<int, std::string>> arrivals;  // (frame, label)
+    int frame = 0;
+    auto record = [&](const std::string& label) {
+        return [&, label](Texture* t) { arrivals.emplace_back(frame, label + (t ? "" : " (null)")); };
+    };
+    cache.loadAsync(big, record("big"));
+    cache.loadAsync("missing_fixed.png", record("missing"));
+    cache.loadAsync(small, record("small"));
+    cache.loadAsync(cached, record("cached"));
+    cache.loadAsync(big, record("big again"));  // joins the first request
+
+    // One delivery per frame, none of them waiting for anything: frames 1..4, then nothing is left.
+    std::vector<bool> delivered;
+    for (frame = 1; frame <= 5; ++frame)
+        delivered.push_back(cache.deliverOneCompletion());
+    cache.setDecodeOnDelivery(false);
+    EXPECT_EQ(delivered, (std::vector<bool>{true, true, true, true, false}));
+    const std::vector<std::pair<int, std::string>> expected = {
+        {1, "big"}, {1, "big again"}, {2, "missing (null)"}, {3, "small"}, {4, "cached"}};
+    EXPECT_EQ(arrivals, expected);
+    ASSERT_NE(cache.find(big), nullptr);
+    EXPECT_EQ(cache.find(big)->size(), Size(1024, 1024));
+    EXPECT_EQ(cache.pendingAsyncCount(), 0u);
+}
+
+TEST_F(TextureCacheTest, LoadsQueuedBeforeDecodingOnDeliveryStillArriveAfterwards) {
+    // Switching either way mid-run loses no request: the worker's queue is taken over at delivery, and
+    // requests left when switching back go to a new worker.
+    TextureCache& cache = TextureCache::instance();
+    std::string a = writePng("switch_a.png", 8, 8, 0x00FF00FF);
+    std::string b = writePng("switch_b.png", 8, 8, 0x0000FFFF);
+    std::vector<std::string> order;
+    cache.loadAsync(a, [&](Texture* t) { order.push_back(t ? "a" : "a (null)"); });
+    cache.setDecodeOnDelivery(true);
+    cache.loadAsync(b, [&](Texture* t) { order.push_back(t ? "b" : "b (null)"); });
+    EXPECT_TRUE(cache.deliverOneCompletion());
+    EXPECT_EQ(order, (std::vector<std::string>{"a"}));
+    cache.setDecodeOnDelivery(false);
+    deliverAll(cache);
+    EXPECT_EQ(order, (std::vector<std::string>{"a", "b"}));
+}
+
 }  // namespace

@@ -21,9 +21,8 @@ class TestWindow {
 
     // Shuts the test process down before it exits: ends the engine's texture-decoding thread, empties the
     // glyph atlas (closing the fonts and the font library) and the render caches, destroys the window (which
-    // shuts the GL driver down and joins its worker threads), then waits until only the main thread is left.
-    // LeakSanitizer's check at exit stops every thread of the process; a thread still on its way out then
-    // crashes the checker's tracer, the more often the fewer cores there are to finish it.
+    // shuts the GL driver down and joins its worker threads), then waits until only the main thread is left
+    // (naming any thread still running after 5 s), so that the leak check at exit sees a process at rest.
     static void close();
 };
 

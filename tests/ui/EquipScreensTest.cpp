@@ -513,22 +513,25 @@ TEST_F(EquipScreens, UpgradeTheIronSword) {
     EXPECT_TRUE(find(root, "upgrade_1")->isTouchEnabled());
 }
 
-// The gold check, the maximum level and a failed save: the level goes up and the gold down only together.
+// The gold check, the maximum level, a failed save and a damaged price: the level goes up and the gold down
+// only together.
 TEST_F(EquipScreens, UpgradeRefusalsChargeNothing) {
     struct Case {
         const char* what;
         int gold;
         int level;  // of a piece whose maximum is 10
+        int price;
         bool failSave;
         int goldAfter;
         int levelAfter;
         const char* tip;
     };
     const Case cases[] = {
-        {"exact gold", 240, 1, false, 0, 2, nullptr},
-        {"one short", 239, 1, false, 239, 1, EquipUpgradeLayer::kNoGoldTip},
-        {"maximum level", 100000, 10, false, 100000, 10, nullptr},
-        {"inventory save fails", 100000, 1, true, 100000, 1, nullptr},
+        {"exact gold", 240, 1, 240, false, 0, 2, nullptr},
+        {"one short", 239, 1, 240, false, 239, 1, EquipUpgradeLayer::kNoGoldTip},
+        {"maximum level", 100000, 10, 240, false, 100000, 10, nullptr},
+        {"inventory save fails", 100000, 1, 240, true, 100000, 1, nullptr},
+        {"damaged negative price", 100000, 1, -2147483647 - 1, false, 100000, 1, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -536,7 +539,7 @@ TEST_F(EquipScreens, UpgradeRefusalsChargeNothing) {
         const int sword = addPiece(kIronSword, 1);
         editPiece(sword, [&](EquipmentLocalModel& p) {
             p.level = c.level;
-            p.upgradePrice = 240;
+            p.upgradePrice = c.price;
         });
         setGold(c.gold);
         changes_ = 0;

@@ -22,6 +22,7 @@
 #include "YvLib/YvScrollView.h"
 #include "engine/actions/ActionRunner.h"
 #include "engine/base/Log.h"
+#include "engine/base/RefCounted.h"
 #include "engine/base/ReleasePool.h"
 #include "engine/core/SceneRunner.h"
 #include "engine/input/EventDispatcher.h"
@@ -248,7 +249,8 @@ TEST_F(LevelSelect, KeysWalkTheLevelsTurningTheChapterAndPickOrClose) {
     EXPECT_EQ(routed_, (std::vector<YvEvent>{EventChooseHero}));
     EXPECT_EQ(LevelBLL::instance()->getPlayerSelecLevelID(), 4);
 
-    engine::Retained<LevelLayer> keep(map);  // closing lets go of the last other reference
+    // Held across the close, which removes the map from the scene and would otherwise free it.
+    const engine::Retained<LevelLayer> held(map);
     keys.tap("Escape");
     EXPECT_EQ(map->parent(), nullptr) << "Escape pressed the close button";
 }

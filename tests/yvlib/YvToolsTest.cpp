@@ -3,6 +3,7 @@
 #include <chrono>
 #include <climits>
 #include <thread>
+#include <vector>
 
 #include "Classes/YvFile.h"
 #include "YvLib/YvDateHelper.h"
@@ -150,6 +151,20 @@ TEST(YvDateHelper, TimeFloatCountsMillisecondsFromProgramStart) {
     EXPECT_GE(first, 0.0f);
     EXPECT_LT(first, 16777216.0f);
     EXPECT_GE(second - first, 19.0f);
+}
+
+TEST(YvDateHelper, AManualClockReadsTheSameMillisecondsHoweverLateItStarted) {
+    // Headless runs turn the manual clock on during start-up, after a time that differs from run to run.
+    std::vector<float> readings;
+    for (const int delayMs : {0, 15}) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+        YvDateHelper::setManual(true);
+        YvDateHelper::advance(1.0 / 60.0);
+        readings.push_back(YvDateHelper::getTimeFloat());
+        YvDateHelper::reset();
+    }
+    EXPECT_EQ(readings[0], readings[1]);
+    EXPECT_FLOAT_EQ(readings[0], 1000.0f / 60.0f);
 }
 
 TEST(YvVec2Make, FractionsOfTheScreenAndOfANode) {
