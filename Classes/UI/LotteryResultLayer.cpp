@@ -70,10 +70,11 @@ std::vector<std::vector<int>> LotteryResultLayer::splitTable(const std::string& 
 }
 
 int LotteryResultLayer::rollQuality(const std::vector<int>& weights, int roll) {
-    int total = 0;
+    // Wide, so that no weight read from a table can overflow the running total.
+    long long total = 0;
     for (std::size_t k = 0; k < weights.size(); ++k) {
-        const int first = total + 1;
-        total += 10 * weights[k];
+        const long long first = total + 1;
+        total += 10LL * weights[k];
         if (roll >= first && roll <= total)
             return static_cast<int>(k) + 1;
     }

@@ -141,7 +141,8 @@ void SettingsLayer::bindLevelButton(const std::string& name, bool music, int ste
 
 void SettingsLayer::bindKeyButton(const std::string& action, int slot) {
     PopHelpers::bindButton(root_, keyButtonName(action, slot),
-                           [this, action, slot](engine::Widget*, int phase) {
+                           [this, action, slot](engine::Widget* w, int phase) {
+                               PopHelpers::tint(w, phase);
                                if (phase != 2 || closed_)
                                    return;
                                PopHelpers::playTouchSound();

@@ -400,6 +400,7 @@ void SkillUpgradeLayer::skillButton_OnTouch(engine::Widget* sender, int phase) {
     if (engine::Sequence* later = engine::Sequence::create(
             {engine::Delay::create(kRebuildDelay), engine::Callback::create([this, shown] {
                  showSkill();
+                 refreshHero();  // the skills count in the hero's power
                  if (shown)
                      shown->removeFromParent(true);
              })}))
@@ -419,6 +420,11 @@ SkillUpgradeLayer::Upgrade SkillUpgradeLayer::upgradeSkill(int row) {
     if (s->level >= hero->getHeroModel()->level) {
         tip(kOverLevelTip);
         return Upgrade::OverLevel;
+    }
+    if (s->upgradeCost < 0) {
+        ENGINE_LOG_WARN("skills", "skill %d costs %d gold (a damaged record); not upgraded", s->id,
+                        s->upgradeCost);
+        return Upgrade::NoSkill;
     }
     PlayerBLL* player = PlayerBLL::create();
     if (!player || player->getPlayerGold() < s->upgradeCost) {

@@ -69,7 +69,7 @@ class SkillUpgradeLayer : public PopBase {
         OverLevel,   // the skill's level is not below the hero's (tip)
         GoldShort,   // less gold than the upgrade cost (tip)
         SaveFailed,  // the raise or the payment could not be saved: nothing changed (tip)
-        NoSkill,     // no hero or no such row (logged)
+        NoSkill,     // no hero, no such row or a damaged cost (logged)
     };
     // The upgrade of skill row 0..3 of the current hero as its button makes it (sound, button and the
     // rebuild aside).

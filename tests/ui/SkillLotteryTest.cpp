@@ -10,18 +10,21 @@
 
 #include "Classes/GameBLL/EquipmentLocalBLL.h"
 #include "Classes/GameBLL/GameDatabase.h"
+#include "Classes/GameBLL/GameObjectFactory.h"
 #include "Classes/GameBLL/HeroModelBLL.h"
 #include "Classes/GameBLL/PlayerBLL.h"
 #include "Classes/GameBLL/PlayerModelBLL.h"
 #include "Classes/GameBLL/SkillModelBLL.h"
 #include "Classes/GameBLL/SoundBLL.h"
 #include "Classes/GameBLL/WeaponBLL.h"
+#include "Classes/GameObject/HeroBase.h"
 #include "Classes/GameStateProviders.h"
 #include "Classes/UI/LotteryLayer.h"
 #include "Classes/UI/LotteryResultLayer.h"
 #include "Classes/UI/PopTipsLayer.h"
 #include "Classes/UI/SkillUpgradeLayer.h"
 #include "engine/actions/ActionRunner.h"
+#include "engine/armature/ArmatureDataRegistry.h"
 #include "engine/base/Log.h"
 #include "engine/base/Random.h"
 #include "engine/base/RefCounted.h"
@@ -69,6 +72,8 @@ class SkillLottery : public ::testing::Test {
         engine::SceneRunner::instance().end();
         engine::EventDispatcher::instance().reset();
         engine::Random::seed(7);
+        // Armature files registered by earlier tests would not load their sheets again.
+        engine::ArmatureDataRegistry::instance().clear();
         baseline_ = engine::RefCounted::liveObjects();
         scene_ = engine::Scene::create();
         engine::SceneRunner::instance().runWithScene(scene_);
@@ -83,6 +88,7 @@ class SkillLottery : public ::testing::Test {
         engine::SceneRunner::instance().end();
         engine::EventDispatcher::instance().reset();
         engine::ActionRunner::instance().reset();
+        engine::ArmatureDataRegistry::instance().clear();
         engine::SpriteFrameCache::instance().clear();
         engine::TextureCache::instance().clear();
         engine::LabelGlyphAtlas::instance().clear();
@@ -242,11 +248,16 @@ TEST_F(SkillLottery, SkillUpgradeAgainstHeroLevelGoldAndSaves) {
         ASSERT_NE(screen, nullptr);
         EXPECT_EQ(screen->currentHeroId(), 1);
         EXPECT_EQ(text(screen, "skill_cost_1"), "消耗\n" + std::to_string(cost));
+        const int powerBefore = std::stoi(text(screen, "t_strength"));
         if (c.failSave)
             failWritesOf("data.apm");
         engine::Button* up = find(screen, "skill_up_1");
         tap(up);
         files().setWriteFaultHook({});
+        if (c.raised) {
+            frames(0.2f);
+            screenshot("skills_upgrading");
+        }
         const std::vector<std::string> shown = tips(screen);
         if (c.tip) {
             ASSERT_EQ(shown.size(), 1u);
@@ -262,18 +273,40 @@ TEST_F(SkillLottery, SkillUpgradeAgainstHeroLevelGoldAndSaves) {
             // Half a second later the row is built again: the new level, the former next damage as the
             // damage, the next cost.
             const int next = before.baseDamage + before.damagePerLevel * c.skillLevel;
-            frames(0.6f);
+            frames(0.4f);
             EXPECT_EQ(text(screen, "skill_text_1"),
                       std::string(before.name) + " Lv." + std::to_string(c.skillLevel + 1) +
                           "\n当前伤害:" + std::to_string(next) +
                           "\n升级伤害:" + std::to_string(next + before.damagePerLevel));
             EXPECT_EQ(text(screen, "skill_cost_1"), "消耗\n" + std::to_string(cost + before.costPerLevel));
             EXPECT_TRUE(find(screen, "skill_up_1")->isTouchEnabled());
+            HeroBase* fresh = GameObjectFactory::getHero(0);
+            ASSERT_NE(fresh, nullptr);
+            EXPECT_NE(fresh->getHeroModel()->power, powerBefore);  // the raised skill counts in it
+            EXPECT_EQ(text(screen, "t_strength"), std::to_string(fresh->getHeroModel()->power));
             screenshot("skills");
         }
         screen->removeFromParent(true);
         frame();
     }
+}
+
+// A damaged record whose upgrade cost is below 0 is not upgraded: the purse must not grow by it.
+TEST_F(SkillLottery, NegativeUpgradeCostIsRefused) {
+    setHeroLevel(0, 5);
+    {
+        SkillModelBLL* store = SkillModelBLL::create(GameDatabase::path());
+        ASSERT_TRUE(store && store->isLoaded());
+        store->getSkill(1)->level = 1;
+        store->getSkill(1)->baseCost = -5000;
+        ASSERT_TRUE(store->saveData());
+    }
+    setPlayer(100, 0, 0b1);
+    SkillUpgradeLayer* screen = openSkills();
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->upgradeSkill(0), SkillUpgradeLayer::Upgrade::NoSkill);
+    EXPECT_EQ(gold(), 100);
+    EXPECT_EQ(skill(1).level, 1);
 }
 
 // The first bought hero is shown first, whichever it is; with none bought there is nothing to press.
@@ -310,17 +343,70 @@ TEST_F(SkillLottery, SkillScreenStartsOnTheFirstBoughtHero) {
     EXPECT_EQ(callbacks_, 1);  // closing refreshes the opener
 }
 
+// The worn pieces of the current hero sit in their slots with the hero's bonuses beside the stats; a
+// touched piece shows its details and the frame, and a hero switch clears the selection.
+TEST_F(SkillLottery, SkillScreenShowsTheWornPiecesOfTheHero) {
+    setPlayer(0, 0, 0b11);
+    {
+        EquipmentLocalBLL* store = EquipmentLocalBLL::create();
+        ASSERT_TRUE(store->addEquip(2));  // a sword (slot 1), attack 19
+        ASSERT_TRUE(store->addEquip(6));  // a cap (slot 2), defence 5, health 40
+        ASSERT_TRUE(store->addEquip(1));  // in the backpack
+        ASSERT_TRUE(store->wearEquip(0, 1));
+        ASSERT_TRUE(store->wearEquip(1, 1));
+    }
+    SkillUpgradeLayer* screen = openSkills();
+    ASSERT_NE(screen, nullptr);
+    ASSERT_NE(find(screen, "wearpack_0"), nullptr);
+    ASSERT_NE(find(screen, "wearpack_1"), nullptr);
+    EXPECT_EQ(find(screen, "wearpack_2"), nullptr);
+    EXPECT_EQ(text(screen, "T_Attack_add"), "+19");
+    EXPECT_EQ(text(screen, "T_Def_add"), "+5");
+    EXPECT_EQ(text(screen, "t_currHP_add"), "+40");
+    EXPECT_FALSE(find<engine::Node>(screen, "T_critical_add")->isVisible());
+    const auto* details = find<engine::Node>(screen, "Panel_zhuangbei");
+    ASSERT_NE(details, nullptr);
+    EXPECT_FALSE(details->isVisible());
+
+    tap(find(screen, "wearpack_1"));
+    EXPECT_EQ(screen->selectedWearIndex(), 1);
+    EXPECT_TRUE(details->isVisible());
+    EXPECT_EQ(text(screen, "Text_zhuangbeixinxi"), "Lv.1 \n生命值:40\n防御力:5\n");
+    EXPECT_EQ(text(screen, "Text_wupinmingcheng"), "皮帽");
+    screenshot("skills_worn");
+
+    tap(find(screen, "hero_1"));
+    EXPECT_EQ(screen->currentHeroId(), 2);
+    EXPECT_EQ(screen->selectedWearIndex(), -1);
+    EXPECT_FALSE(details->isVisible());
+    EXPECT_EQ(find(screen, "wearpack_0"), nullptr);
+    EXPECT_FALSE(find<engine::Node>(screen, "T_Attack_add")->isVisible());
+}
+
 TEST_F(SkillLottery, WeightTableRollsByRange) {
-    const std::vector<std::vector<int>> groups = LotteryResultLayer::splitTable("3,6,1,0#0,0,0,10#1,1,1,1");
-    ASSERT_EQ(groups.size(), 3u);
+    // The fourth group: a weight too large for ten times it to fit 32 bits, and one that is no number.
+    const std::vector<std::vector<int>> groups =
+        LotteryResultLayer::splitTable("3,6,1,0#0,0,0,10#1,1,1,1#2147483647,2147483647,1,x");
+    ASSERT_EQ(groups.size(), 4u);
+    EXPECT_EQ(groups[3][3], 0);
     struct Case {
         std::size_t group;
         int roll;
         int grade;
     };
     const Case cases[] = {
-        {0, 1, 1}, {0, 30, 1},  {0, 31, 2}, {0, 90, 2}, {0, 91, 3}, {0, 100, 3},
-        {1, 1, 4}, {1, 100, 4}, {2, 40, 4}, {2, 41, 0},  // weights covering less than 100: past them no grade
+        {0, 1, 1},
+        {0, 30, 1},
+        {0, 31, 2},
+        {0, 90, 2},
+        {0, 91, 3},
+        {0, 100, 3},
+        {1, 1, 4},
+        {1, 100, 4},
+        {2, 40, 4},  // weights covering less than 100: past them no
+                     // grade
+        {2, 41, 0},
+        {3, 100, 1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LotteryResultLayer::rollQuality(groups[c.group], c.roll), c.grade)

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 #include <set>
+#include <vector>
 
 #include "Armature.h"
 #include "Color.h"
@@ -89,13 +90,25 @@ bool writeEffects(const Output& out, const std::string& descPath, const std::str
         root.name = "root";
         a.bones.push_back(root);
         const int layers = j.value("layers", 6);
+        // Each layer can show the pictures the movements put on it, and no others: every display is a skin
+        // node of every armature made, so unused ones would only cost time to build and to visit.
+        std::vector<std::vector<std::string>> layerSprites(static_cast<size_t>(std::max(layers, 0)));
+        for (const auto& [moveName, mj] : j.at("movements").items()) {
+            const auto& ls = mj.at("layers");
+            for (size_t li = 0; li < ls.size() && li < layerSprites.size(); ++li) {
+                const std::string sprite = ls[li].at("sprite").get<std::string>();
+                std::vector<std::string>& on = layerSprites[li];
+                if (std::find(on.begin(), on.end(), sprite) == on.end())
+                    on.push_back(sprite);
+            }
+        }
         for (int i = 0; i < layers; ++i) {
             arm::Bone b;
             b.name = "layer" + std::to_string(i);
             b.parent = "root";
             b.z = i;
             b.display = -1;
-            for (const std::string& s : spriteNames) {
+            for (const std::string& s : layerSprites[static_cast<size_t>(i)]) {
                 arm::Display d;
                 d.frame = name + "_" + s + ".png";
                 b.displays.push_back(d);
@@ -128,7 +141,8 @@ bool writeEffects(const Output& out, const std::string& descPath, const std::str
                 if (t.keys.empty())
                     continue;
                 // The layer shows its picture from its first key and hides after its last (unless looping).
-                const int shown = static_cast<int>(it - spriteNames.begin());
+                const std::vector<std::string>& on = layerSprites[li];
+                const int shown = static_cast<int>(std::find(on.begin(), on.end(), sprite) - on.begin());
                 if (t.keys.front().frame > 0) {
                     arm::Key hidden = t.keys.front();
                     hidden.frame = 0;
