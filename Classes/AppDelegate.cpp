@@ -19,6 +19,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/testing/AutomationHooks.h"
 #include "engine/testing/StateProviders.h"
+#include "engine/ui/FocusNavigator.h"
 
 namespace {
 
@@ -111,6 +112,10 @@ bool AppDelegate::prepare() {
         showUnsavedNotice();
     }
     GameStateProviders::registerAll();
+    GameStateProviders::focusSource() = [] {
+        const std::string name = engine::FocusNavigator::instance().focusedName();
+        return name.empty() ? nlohmann::json(nullptr) : nlohmann::json(name);
+    };
     engine::StateProviders::instance().add("progress", [] {
         return nlohmann::json{{"saved", !GameDatabase::isInMemory()}};
     });

@@ -47,8 +47,10 @@ bool LotteryLayer::init() {
     for (int n = 1; n <= 4; ++n) {
         if (engine::Widget* b = PopHelpers::bindButton(
                 root_, "Button_choujiang_" + std::to_string(n),
-                [this](engine::Widget* w, int phase) { Button_Luck_BtnOnTouch(w, phase); }))
+                [this](engine::Widget* w, int phase) { Button_Luck_BtnOnTouch(w, phase); })) {
             b->setTag(n);
+            PopHelpers::markButton(b, n == 1, false);
+        }
     }
     return true;
 }

@@ -118,6 +118,7 @@ bool LotteryResultLayer::init() {
                            [this](engine::Widget* w, int phase) { Button_Close_BtnOnTouch(w, phase); });
     if (closeButton_)
         closeButton_->setVisible(false);
+    PopHelpers::markButton(closeButton_, true, true);
     return true;
 }
 

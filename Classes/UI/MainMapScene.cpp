@@ -150,6 +150,9 @@ bool MainMapScene::init() {
                     [this](engine::Widget* w, int phase) { levelMapOnTouch(w, phase); }))
                 portal->setTag(tag);
         }
+        // Keys: the focus opens on the middle level map ("继续冒险"); the map has no way back.
+        if (auto* onward = engine::LayoutReader::find<engine::Widget>(root_, "Button_guanka_2"))
+            onward->setMainButton(true);
         gold_ = engine::LayoutReader::find<engine::TextWidget>(root_, "Text_jinbishuliang");
         diamonds_ = engine::LayoutReader::find<engine::TextWidget>(root_, "Text_zuanshishu");
     }

@@ -307,8 +307,15 @@ void SettingsLayer::Button_moren_OnTouch(engine::Widget* sender, int phase) {
 
 void SettingsLayer::Button_Close_OnTouch(engine::Widget* sender, int phase) {
     PopHelpers::tint(sender, phase);
-    if (phase == 2)
-        close();
+    if (phase != 2)
+        return;
+    // The way back (also the navigator's back) first stops a wait for a key.
+    if (isCapturing()) {
+        PopHelpers::playTouchSound();
+        cancelCapture();
+        return;
+    }
+    close();
 }
 
 void SettingsLayer::close() {

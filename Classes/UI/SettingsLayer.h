@@ -20,8 +20,9 @@ class TextWidget;
 //
 // Rebinding: picking a key slot (touch, or the navigator's confirm) makes the screen wait for a key; the
 // next key pressed becomes that slot's key (one another battle action holds is swapped, see
-// GameControls::rebindKey). Escape, a touch on another button or the controller's back stops waiting and
-// keeps the old key. While it waits the screen takes every key itself, before any other listener.
+// GameControls::rebindKey). Escape, the close button (the controller's back) or a touch on another button
+// stops waiting and keeps the old key; the close button then leaves the screen open. While it waits the
+// screen takes every key itself, before any other listener.
 class SettingsLayer : public PopBase {
   public:
     static constexpr int kLevelStep = 10;

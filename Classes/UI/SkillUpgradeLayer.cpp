@@ -310,6 +310,7 @@ void SkillUpgradeLayer::showSkill() {
             up->setTitleFontSize(kRowFontSize);
             up->setTouchEnabled(true);
             up->setTouchCallback([this](engine::Widget* w, int phase) { skillButton_OnTouch(w, phase); });
+            PopHelpers::markButton(up, a == 0, false);  // the keyboard focus opens on skill A
             frame->addChild(up);
         }
     }

@@ -12,6 +12,7 @@
 #include "Classes/GameControls.h"
 #include "engine/input/InputBindings.h"
 #include "engine/platform/FileSystem.h"
+#include "engine/ui/FocusNavigator.h"
 #include "support/LogCapture.h"
 #include "support/ReadFile.h"
 #include "support/TempFolder.h"
@@ -30,6 +31,7 @@ class RebindTest : public testing::Test {
         GameControls::install();
     }
     void TearDown() override {
+        engine::FocusNavigator::instance().reset();  // started by GameControls::install
         InputBindings::instance().setDefaults({});
         engine::FileSystem::instance().setWritablePath("");
     }

@@ -44,7 +44,7 @@ class EquipMapScript : public ::testing::Test {
     std::string dataDir_;
 };
 
-TEST_F(EquipMapScript, SaleAndUpgradeFromTheMapCountItsGold) {
+TEST_F(EquipMapScript, WearSellAndUpgradeFromTheMapWithKeysAndMouse) {
     useSave(true);
     ASSERT_EQ(GameDatabase::installFactoryCopy(), GameDatabase::Bootstrap::Copied);
     PlayerBLL* player = PlayerBLL::create();
@@ -52,6 +52,7 @@ TEST_F(EquipMapScript, SaleAndUpgradeFromTheMapCountItsGold) {
     EquipmentLocalBLL* store = EquipmentLocalBLL::create();
     ASSERT_TRUE(store->addEquip(1));  // iron sword
     ASSERT_TRUE(store->addEquip(2));  // bronze sword
+    ASSERT_TRUE(store->addEquip(6));  // leather cap
     ASSERT_TRUE(store->wearEquip(0, 1));
     useSave(false);
 
@@ -79,12 +80,14 @@ TEST_F(EquipMapScript, SaleAndUpgradeFromTheMapCountItsGold) {
     EXPECT_EQ(shot->width, 1280);
 
     useSave(true);
-    EXPECT_EQ(PlayerBLL::create()->getPlayerGold(), 2000 + 161 - 240);
+    EXPECT_EQ(PlayerBLL::create()->getPlayerGold(), 2000 + 118 - 345);
     EquipmentLocalBLL* after = EquipmentLocalBLL::create();
-    ASSERT_EQ(after->getCount(), 1);
+    ASSERT_EQ(after->getCount(), 2);
     EXPECT_EQ(after->getEquip(0)->kind, 1);
-    EXPECT_EQ(after->getEquip(0)->level, 2);
-    EXPECT_TRUE(after->getEquip(0)->isWorn());
+    EXPECT_FALSE(after->getEquip(0)->isWorn());
+    EXPECT_EQ(after->getEquip(1)->kind, 2);
+    EXPECT_EQ(after->getEquip(1)->level, 2);
+    EXPECT_EQ(after->getEquip(1)->wearer, 1);
 }
 
 }  // namespace

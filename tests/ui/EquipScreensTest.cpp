@@ -302,7 +302,7 @@ TEST_F(EquipScreens, WearIntoAFilledSlot) {
 
 // A worn piece selected on one hero does not stay selected for the next: after the switch, take off has
 // nothing to act on (the tip), and the first hero keeps the piece and its bonuses. Taking off the second
-// hero's own piece recomputes that hero only.
+// hero's own piece recomputes that hero only; taking off the first hero's recomputes the first.
 TEST_F(EquipScreens, TakeOffAfterAHeroSwitch) {
     setBought(0b11);
     const int first = addPiece(kIronSword, 1);
@@ -343,6 +343,14 @@ TEST_F(EquipScreens, TakeOffAfterAHeroSwitch) {
     EXPECT_TRUE(screen->wearpackButtons().empty());
     EXPECT_EQ(screen->backpackButtons().size(), 1u);
     EXPECT_EQ(changes_, 1);
+
+    // A piece of the other hero's, selected by the program while hero 2 shows: taking it off recomputes
+    // the bonuses of the hero who wears it.
+    screen->setWearpackDataView(true, first);
+    tap(find(root, "Button_xiezai"));
+    EXPECT_FALSE(inventory()[first].isWorn());
+    EXPECT_EQ(hero(0).attackBonus, 0);
+    EXPECT_EQ(changes_, 2);
 }
 
 // A sale asks first, then removes the piece and pays its price; a removal that could not be saved pays

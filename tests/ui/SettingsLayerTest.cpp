@@ -33,6 +33,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
+#include "engine/ui/FocusNavigator.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextWidget.h"
@@ -94,6 +95,7 @@ class SettingsScreen : public ::testing::Test {
         engine::ReleasePool::instance().drain();
         EXPECT_EQ(engine::RefCounted::liveObjects(), baseline_) << "objects leaked by the test";
         engine::setLogSink({});
+        engine::FocusNavigator::instance().reset();  // started by GameControls::install
         engine::InputBindings::instance().setDefaults({});
         engine::AudioPlayer::instance().reset();
         files().resetSearchPaths();
@@ -273,6 +275,14 @@ TEST_F(SettingsScreen, APressedKeyGoesIntoThePickedSlotAndATakenOneSwaps) {
     EXPECT_FALSE(screen->isCapturing());
     EXPECT_EQ(keys("pause"), (Names{"Escape", "P"}));
     EXPECT_NE(screen->parent(), nullptr) << "Escape during a wait does not close the screen";
+    EXPECT_EQ(closed, 0);
+    // The close button (the controller's back) stops a wait too, and leaves the screen open.
+    tap(screen->keyButton("skill_2", 1));
+    ASSERT_TRUE(screen->isCapturing());
+    tap(find<engine::Button>(screen, "Button_Close"));
+    EXPECT_FALSE(screen->isCapturing());
+    EXPECT_NE(screen->parent(), nullptr);
+    EXPECT_EQ(keys("skill_2"), (Names{"I", "2"}));
     EXPECT_EQ(closed, 0);
 
     pressKey("Escape");

@@ -96,6 +96,28 @@ TEST(SkillLotteryScript, SkillUpgradeFromTheMainMap) {
     expectScreenshot(folder.path() + "/open.png");
 }
 
+TEST(SkillLotteryScript, SkillsAndLotteryByKeys) {
+    testsupport::TempFolder folder{"keys-script"};
+    ASSERT_TRUE(folder.made());
+    ASSERT_TRUE(writeSave(folder.path() + "/data", [] {
+        const std::string db = GameDatabase::path();
+        SkillModelBLL* skills = SkillModelBLL::create(db);
+        HeroModelBLL* heroes = HeroModelBLL::create(db);
+        PlayerModelBLL* player = PlayerModelBLL::create(db);
+        if (!skills->isLoaded() || !heroes->isLoaded() || !player->isLoaded())
+            return false;
+        skills->getSkill(1)->level = 1;
+        skills->getSkill(2)->level = 1;
+        heroes->modelData[0].level = 3;
+        player->modelData[0].gold = 300000;
+        player->modelData[0].boughtHeroes = 0b1;
+        return skills->saveData() && heroes->saveData() && player->saveData();
+    }));
+    const GameRun run = play(folder.path(), "skills-lottery-keys.script", "keys", 1);
+    EXPECT_EQ(run.status, 0) << run.errors;
+    EXPECT_NE(run.errors.find("passed:"), std::string::npos) << run.errors;
+}
+
 // The same seed draws the same pieces: two runs over the same save end with the same inventory.
 TEST(SkillLotteryScript, LotteryFromTheMainMapRepeatsWithItsSeed) {
     nlohmann::json inventories[2];
