@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Classes/GameControls.h"
+#include "engine/base/ReleasePool.h"
 #include "engine/input/InputBindings.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/ui/FocusNavigator.h"
@@ -34,6 +35,8 @@ class RebindTest : public testing::Test {
         engine::FocusNavigator::instance().reset();  // started by GameControls::install
         InputBindings::instance().setDefaults({});
         engine::FileSystem::instance().setWritablePath("");
+        // The navigator's listeners were made for the release pool too: their last reference goes here.
+        engine::ReleasePool::instance().drain();
     }
 
     // The keys of an action by place, in slot order.
