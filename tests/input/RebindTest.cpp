@@ -33,6 +33,7 @@ class RebindTest : public testing::Test {
     }
     void TearDown() override {
         engine::FocusNavigator::instance().reset();  // started by GameControls::install
+        engine::ReleasePool::instance().drain();     // its listeners were made with a deferred release
         InputBindings::instance().setDefaults({});
         engine::FileSystem::instance().setWritablePath("");
         // The navigator's listeners were made for the release pool too: their last reference goes here.
