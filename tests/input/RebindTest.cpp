@@ -36,8 +36,6 @@ class RebindTest : public testing::Test {
         engine::ReleasePool::instance().drain();     // its listeners were made with a deferred release
         InputBindings::instance().setDefaults({});
         engine::FileSystem::instance().setWritablePath("");
-        // The navigator's listeners were made for the release pool too: their last reference goes here.
-        engine::ReleasePool::instance().drain();
     }
 
     // The keys of an action by place, in slot order.
