@@ -20,6 +20,12 @@ constexpr const char* kEffectLevelKey = "effectLevel";
 
 SoundBLL* instance = nullptr;
 
+// The out-of-range stored levels already logged (key, value), for as long as the sound manager lives.
+std::set<std::pair<std::string, int>>& reportedLevels() {
+    static std::set<std::pair<std::string, int>> reported;
+    return reported;
+}
+
 int readKey(const char* key) {
     return engine::KeyValueStore::instance().getInt(key, 0);
 }
@@ -39,8 +45,7 @@ int readLevel(const char* key) {
         return level;
     const int clamped = level < 0 ? 0 : SoundBLL::kMaxLevel;
     // Once per key and value: the levels are read before every sound.
-    static std::set<std::pair<std::string, int>> reported;
-    if (reported.emplace(key, level).second)
+    if (reportedLevels().emplace(key, level).second)
         ENGINE_LOG_WARN("sound", "stored %s %d is outside 0..%d; %d is used", key, level, SoundBLL::kMaxLevel,
                         clamped);
     return clamped;
@@ -76,6 +81,7 @@ SoundBLL* SoundBLL::getInstance() {
 }
 
 void SoundBLL::destroyInstance() {
+    reportedLevels().clear();
     if (SoundBLL* old = instance) {
         instance = nullptr;
         old->release();
