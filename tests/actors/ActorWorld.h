@@ -31,6 +31,7 @@
 #include "engine/render/TextureCache.h"
 #include "engine/scene/LabelGlyphAtlas.h"
 #include "engine/scene/Scene.h"
+#include "support/ProcessRest.h"
 #include "support/TempFolder.h"
 #include "support/TestWindow.h"
 
@@ -65,25 +66,9 @@ class ActorWorld : public ::testing::Test {
     }
 
     void TearDown() override {
-        GameBLL::destory();
-        BulletBLL::destroyInstance();
-        EffectBLL::destroyInstance();
-        SoundBLL::destroyInstance();
-        engine::Scheduler::instance().setTimeScale(1.0f);
-        engine::SceneRunner::instance().end();
-        engine::ActionRunner::instance().reset();
-        engine::ArmatureDataRegistry::instance().clear();
-        engine::SpriteFrameCache::instance().clear();
-        engine::TextureCache::instance().clear();
-        engine::LabelGlyphAtlas::instance().clear();  // its pages hold textures of the labels drawn
-        engine::ProgramCache::instance().clear();
-        engine::TextureCache::instance().setPathResolver({});
-        engine::ProgramCache::instance().setPathResolver({});
-        engine::ReleasePool::instance().drain();
+        // Everything the test made is gone once the singletons and caches that held it are.
+        testsupport::restProcess();
         EXPECT_EQ(engine::RefCounted::liveObjects(), baseline_) << "objects leaked by the test";
-        engine::setLogSink({});
-        files().resetSearchPaths();
-        files().setWritablePath("");
     }
 
     static engine::FileSystem& files() { return engine::FileSystem::instance(); }

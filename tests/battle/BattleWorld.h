@@ -26,14 +26,6 @@ class BattleWorld : public ActorWorld {
         // The game's own key and controller map, as the launch installs it (without a controls file).
         engine::InputBindings::instance().setDefaults(GameControls::defaults());
     }
-    void TearDown() override {
-        engine::EventDispatcher::instance().reset();
-        engine::InputBindings::instance().setDefaults({});
-        GameBLL::destory();
-        LevelBLL::destory();
-        ActorWorld::TearDown();
-    }
-
     // Level record index `levelIndex` (level id = index + 1) with the hero indices `heroes`, started.
     GameBLL* startBattle(int levelIndex, const std::vector<int>& heroes) {
         LevelBLL::instance()->getHeroList() = heroes;

@@ -20,11 +20,6 @@ namespace {
 
 class LoadingSceneTest : public BattleWorld {
   protected:
-    void TearDown() override {
-        YvSystem::destroyInstance();
-        BattleWorld::TearDown();
-    }
-
     // Patches one record of the database copy in place.
     template <typename Record, typename Change>
     void patch(const DatabaseSection& section, int index, Change change) {

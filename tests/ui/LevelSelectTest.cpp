@@ -40,6 +40,7 @@
 #include "engine/ui/FocusNavigator.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/TextWidget.h"
+#include "support/ProcessRest.h"
 #include "support/TempFolder.h"
 #include "support/TestWindow.h"
 
@@ -82,23 +83,8 @@ class LevelSelect : public ::testing::Test {
     void TearDown() override {
         if (!scene_)
             return;
-        LevelBLL::destory();
-        SoundBLL::destroyInstance();  // made on the first button sound
-        engine::SceneRunner::instance().end();
-        engine::EventDispatcher::instance().reset();
-        engine::ActionRunner::instance().reset();
-        engine::SpriteFrameCache::instance().clear();
-        engine::TextureCache::instance().clear();
-        engine::LabelGlyphAtlas::instance().clear();
-        engine::ProgramCache::instance().clear();
-        engine::LayoutReader::clearCache();
-        engine::TextureCache::instance().setPathResolver({});
-        engine::ProgramCache::instance().setPathResolver({});
-        engine::ReleasePool::instance().drain();
+        testsupport::restProcess();
         EXPECT_EQ(engine::RefCounted::liveObjects(), baseline_) << "objects leaked by the test";
-        engine::setLogSink({});
-        files().resetSearchPaths();
-        files().setWritablePath("");
     }
 
     static engine::FileSystem& files() { return engine::FileSystem::instance(); }
