@@ -16,7 +16,6 @@
 #include "Classes/UI/PopOverLayer.h"
 #include "Classes/UI/PopTipsLayer.h"
 #include "Classes/UI/WinLayer.h"
-#include "Classes/YvSystem.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
@@ -37,12 +36,6 @@ class BattlePopups : public BattleWorld {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             frame();
         }
-    }
-
-    void SetUp() override {
-        // The router is a process-wide singleton: made before the fixture counts the live objects.
-        YvSystem::getInstance();
-        BattleWorld::SetUp();
     }
 
     // The front-most child of `parent` of type T, or null.
