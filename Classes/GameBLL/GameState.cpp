@@ -62,6 +62,10 @@ GameStateGlobal* GameStateGlobal::instance() {
     return &state;
 }
 
+void GameStateRun::enter(GameBLL* owner) {
+    owner->clearLatchedButtons();
+}
+
 void GameStateRun::executeTime(GameBLL* owner, float dtSeconds) {
     // Copies: an update may kill, remove or switch heroes (which reverses the list) and remove enemies.
     // The copies reuse the controller's buffers, so a frame allocates nothing for them.
