@@ -4,11 +4,9 @@
 
 #include <algorithm>
 
-#include "Classes/GameStateProviders.h"
 #include "engine/base/Log.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/ui/FocusNavigator.h"
-#include "engine/ui/Widget.h"
 
 namespace GameControls {
 
@@ -239,12 +237,6 @@ void install() {
     bindings.loadFile(folder.empty() ? std::string{} : folder + "controls.txt", writable);
     engine::FocusNavigator::instance().install(
         {kFocusUp, kFocusDown, kFocusLeft, kFocusRight, kFocusNext, kFocusPrevious, kConfirm, kBack});
-    // The "screen" state names the focused widget while the focus shows, null while it is hidden.
-    GameStateProviders::focusSource() = [] {
-        if (engine::Widget* focused = engine::FocusNavigator::instance().shownFocus())
-            return nlohmann::json(focused->name());
-        return nlohmann::json(nullptr);
-    };
 }
 
 }  // namespace GameControls

@@ -135,6 +135,14 @@ Widget* nearest(const std::vector<Widget*>& list, const Widget& current, FocusNa
     return best;
 }
 
+bool isAncestor(const Node* ancestor, const Node& node) {
+    for (const Node* n = node.parent(); n; n = n->parent()) {
+        if (n == ancestor)
+            return true;
+    }
+    return false;
+}
+
 // The node that draws the focus frame: four bars round FocusNavigator::frameRect().
 class FocusFrame : public Node {
   public:
@@ -324,7 +332,25 @@ Widget* FocusNavigator::settle(Node* top, const std::vector<Widget*>& list) {
     if (Widget* kept = listed(focus_))
         return kept;
     Widget* chosen = nullptr;
+    if (focus_ && focus_->isRunning() && isAncestor(top, *focus_)) {
+        // Still on this screen: switched off for a while (a page turning), it keeps the focus; hidden, it
+        // hands the focus to the nearest button.
+        if (focus_->isVisibleInTree())
+            return focus_;
+        const Point at = centreOf(*focus_);
+        float best = 0.0f;
+        for (Widget* w : list) {
+            const Point c = centreOf(*w);
+            const float d = (c.x - at.x) * (c.x - at.x) + (c.y - at.y) * (c.y - at.y);
+            if (!chosen || d < best) {
+                chosen = w;
+                best = d;
+            }
+        }
+    }
     for (const auto& entry : memory_) {
+        if (chosen)
+            break;
         if (entry.first == top && listed(entry.second))
             chosen = listed(entry.second);
     }
@@ -359,6 +385,12 @@ Rect FocusNavigator::frameRect() {
     Widget* w = shownFocus();
     if (!w)
         return {};
+    // A focus scrolled out of its view's window (a chapter turning away) shows no frame.
+    if (const PlainScrollView* view = enclosingScrollView(*w); view && view->clipsChildren()) {
+        const Size size = view->contentSize();
+        if (!Rect{0.0f, 0.0f, size.width, size.height}.contains(view->convertToNodeSpace(centreOf(*w))))
+            return {};
+    }
     const Rect box = worldBox(*w);
     return {box.minX() - kFramePadding, box.minY() - kFramePadding, box.size.width + 2 * kFramePadding,
             box.size.height + 2 * kFramePadding};
@@ -416,8 +448,10 @@ bool FocusNavigator::cycle(bool forward) {
         shown_ = true;
         return true;
     }
-    const auto at = static_cast<std::ptrdiff_t>(std::find(list.begin(), list.end(), current) - list.begin());
     const auto n = static_cast<std::ptrdiff_t>(list.size());
+    auto at = static_cast<std::ptrdiff_t>(std::find(list.begin(), list.end(), current) - list.begin());
+    if (at == n)
+        at = forward ? -1 : 0;  // a focus switched off for now: from the start, or back from the end
     setFocus(list[static_cast<std::size_t>(((forward ? at + 1 : at - 1) % n + n) % n)]);
     return true;
 }

@@ -44,6 +44,8 @@ class Widget;
 // is hidden, confirm puts the focus on the root's main button (Widget::setMainButton) and presses it; a root
 // without one only shows the focus.
 //
+// A focused widget that stops accepting touches for a while keeps the focus (a press on it does nothing); one
+// that is hidden hands it to the nearest candidate; one scrolled out of its view's window shows no frame.
 // When the root changes (a pop-up opens or closes, a new scene runs), the focus goes back to where it last
 // was in that root, else to its main button, else to the first candidate in reading order that is not its
 // back button, else to its back button. A root without candidates leaves every action through except the ones

@@ -98,9 +98,9 @@ TEST(SettingsRun, WhatTheSettingsScreenSetsIsThereInTheNextLaunch) {
                 "key Return tap\n"
                 "until state.screen.top == settings 2\n"
                 "wait 1\n"
-                // The focus, still shown, opens on the close button: down is the second key of
-                // move_left.
-                "key Down tap\nframes 2\n"
+                // The focus, still shown, opens on the first button that is not the way back, the
+                // first key of move_left: right is its second key.
+                "key Right tap\nframes 2\n"
                 "key Return tap\nframes 2\n"
                 "key W tap\nframes 2\n"
                 "dump -\n"

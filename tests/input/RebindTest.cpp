@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Classes/GameControls.h"
+#include "engine/base/ReleasePool.h"
 #include "engine/input/InputBindings.h"
 #include "engine/platform/FileSystem.h"
 #include "engine/ui/FocusNavigator.h"
@@ -32,6 +33,7 @@ class RebindTest : public testing::Test {
     }
     void TearDown() override {
         engine::FocusNavigator::instance().reset();  // started by GameControls::install
+        engine::ReleasePool::instance().drain();     // its listeners were made with a deferred release
         InputBindings::instance().setDefaults({});
         engine::FileSystem::instance().setWritablePath("");
     }

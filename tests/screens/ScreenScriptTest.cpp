@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <string>
 
 #include "Classes/GameBLL/GameDatabase.h"
@@ -61,9 +62,11 @@ class ScreenScript : public ::testing::Test {
         useSave(false);
     }
 
-    // The script `name` of tests/screens with its files moved from /tmp/quarrion-screens-* into this run's
-    // folder, so checkouts running it at the same time never share a file.
-    [[nodiscard]] std::string scriptOfThisRun(const std::string& name) const {
+    // The script `name` of tests/screens with its files moved from /tmp/quarrion-screens-* into `prefix`
+    // (this run's folder by default), so checkouts running it at the same time never share a file.
+    [[nodiscard]] std::string scriptOfThisRun(const std::string& name, std::string prefix = {}) const {
+        if (prefix.empty())
+            prefix = prefix_;
         const std::string source =
             testsupport::readTextFile(std::string(QUARRION_TEST_DATA_DIR) + "/../screens/" + name);
         std::string text;
@@ -73,19 +76,26 @@ class ScreenScript : public ::testing::Test {
             text += source.substr(at, found == std::string::npos ? std::string::npos : found - at);
             if (found == std::string::npos)
                 break;
-            text += prefix_;
+            text += prefix;
             at = found + from.size();
         }
-        const std::string path = prefix_ + name;
+        const std::string path = prefix + name;
         std::ofstream(path) << text;
         return path;
     }
 
-    [[nodiscard]] GameRun play(const std::string& arguments, const std::string& script) const {
-        const std::string err = prefix_ + "stderr.txt";
-        const std::string command =
-            std::string(QUARRION_BINARY_DIR) + "/quarrion --headless --seed 1 --data-dir " + dataDir_ + " " +
-            arguments + " --script " + scriptOfThisRun(script) + " 2>" + err + " >/dev/null </dev/null";
+    // Runs the game on the save folder `dataDir` (this run's by default), files of the script in `prefix`.
+    [[nodiscard]] GameRun play(const std::string& arguments, const std::string& script,
+                               std::string prefix = {}, std::string dataDir = {}) const {
+        if (prefix.empty())
+            prefix = prefix_;
+        if (dataDir.empty())
+            dataDir = dataDir_;
+        const std::string err = prefix + "stderr.txt";
+        const std::string command = std::string(QUARRION_BINARY_DIR) +
+                                    "/quarrion --headless --seed 1 --data-dir " + dataDir + " " + arguments +
+                                    " --script " + scriptOfThisRun(script, prefix) + " 2>" + err +
+                                    " >/dev/null </dev/null";
         const int status = std::system(command.c_str());
         return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, testsupport::readTextFile(err)};
     }
@@ -120,6 +130,41 @@ TEST_F(ScreenScript, TheLoopFromTheMapThroughAWonLevelBackToTheMapSavesTheProgre
     // Level id 1 pays 105 gold and a diamond; every coin picked up adds 10.
     EXPECT_GE(player->getPlayerGold(), 4321 + 105);
     EXPECT_EQ(player->getPlayerDia(), 34);
+}
+
+// From an empty data folder to a boss win, twice at the same time with one seed: both runs pass and every
+// dump they wrote is the same, byte for byte.
+TEST_F(ScreenScript, TheWholeGameFromAnEmptyFolderToABossWinPlaysTheSameTwice) {
+    const std::string first = prefix_ + "first/";
+    const std::string second = prefix_ + "second/";
+    for (const std::string& run : {first, second})
+        fs::create_directories(run + "data");
+    const std::string arguments = "--autoplay --now 2026-12-17T10:00";
+    std::future<GameRun> other = std::async(
+        std::launch::async, [&] { return play(arguments, "acceptance.script", second, second + "data/"); });
+    const GameRun one = play(arguments, "acceptance.script", first, first + "data/");
+    const GameRun two = other.get();
+    for (const GameRun& run : {one, two}) {
+        EXPECT_EQ(run.status, 0) << run.errors;
+        EXPECT_NE(run.errors.find("passed"), std::string::npos) << run.errors;
+    }
+    ASSERT_FALSE(testsupport::readTextFile(first + "acc-end.json").empty()) << "the run reached its end dump";
+    for (const auto& entry : fs::directory_iterator(first)) {
+        const std::string name = entry.path().filename().string();
+        if (entry.path().extension() != ".json")
+            continue;
+        EXPECT_EQ(testsupport::readTextFile(entry.path().string()), testsupport::readTextFile(second + name))
+            << name << " differs between two runs of one seed";
+    }
+
+    // What the run saved, read back through the stores.
+    dataDir_ = first + "data/";
+    useSave(true);
+    PlayerBLL* player = PlayerBLL::create();
+    EXPECT_EQ(player->getOpenLevelID(false), 2);
+    EXPECT_EQ(player->getOpenLevelID(true), 1);
+    EXPECT_TRUE(player->getIsBuyHero(2));
+    EXPECT_EQ(player->getPlayerGold(), 208185);
 }
 
 }  // namespace

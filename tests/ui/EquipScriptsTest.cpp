@@ -9,8 +9,10 @@
 #include <memory>
 #include <string>
 
+#include "Classes/GameBLL/DayRewardBLL.h"
 #include "Classes/GameBLL/EquipmentLocalBLL.h"
 #include "Classes/GameBLL/GameDatabase.h"
+#include "Classes/GameBLL/LevelBLL.h"
 #include "Classes/GameBLL/PlayerBLL.h"
 #include "Classes/GameBLL/SoundBLL.h"
 #include "Classes/GameStateProviders.h"
@@ -73,6 +75,9 @@ class EquipScripts : public ::testing::Test {
         if (!scene_)
             return;
         engine::StateProviders::instance().clear();
+        // Singletons the dumps' providers made.
+        LevelBLL::destory();
+        DayRewardBLL::destroyInstance();
         SoundBLL::destroyInstance();
         engine::SceneRunner::instance().end();
         engine::EventDispatcher::instance().reset();

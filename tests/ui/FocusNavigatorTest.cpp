@@ -232,6 +232,17 @@ TEST_F(FocusNavigatorTest, AFocusedOrPressedButtonThatGoesAwayIsForgotten) {
     EXPECT_EQ(focused(), "r1c1");
     tap("Up");
     EXPECT_EQ(focused(), "r0c1");
+
+    // Switched off for a while it keeps the focus, and a press on it does nothing; hidden, it hands the
+    // focus to the nearest button.
+    log_.clear();
+    grid_[0][1]->setEnabled(false);
+    EXPECT_EQ(focused(), "r0c1");
+    tap("Return");
+    EXPECT_TRUE(log_.empty());
+    grid_[0][1]->setEnabled(true);
+    grid_[0][1]->setVisible(false);
+    EXPECT_EQ(focused(), "r1c1") << "150 points below, nearer than r0c0 200 points aside";
 }
 
 TEST_F(FocusNavigatorTest, AControllerMovesWithTheDpadOrTheStickAndPressesWithAAndB) {
@@ -396,6 +407,9 @@ TEST_F(FocusNavigatorTest, FocusInAScrollViewScrollsItIntoSightOrLetsTheDelegate
     EXPECT_EQ(focused(), "cell4");
     EXPECT_EQ(pager.asked, 4);
     EXPECT_FLOAT_EQ(view->contentOffset().x, -300.0f) << "the delegate turned to the second page";
+    EXPECT_GT(nav.frameRect().size.width, 0.0f);
+    view->setContentOffset({0.0f, 0.0f});
+    EXPECT_EQ(nav.frameRect().size.width, 0.0f) << "scrolled out of the window: no frame";
     view->setDelegate(nullptr);
     ASSERT_TRUE(nav.setFocus(cells[8]));
     tap("Right");
