@@ -396,10 +396,11 @@ void GameBLL::keepHeroesOnOpenMap() {
     if (!gameLayer_)
         return;
     const float limit = gameLayer_->getOpenWidth();
+    constexpr float first = GameLayer::kHeroLeftLimit;
     for (const auto& hero : heroes_) {
         const float x = hero->position().x;
-        if (x < 0.0f)
-            hero->setPositionX(0.0f);
+        if (x < first)
+            hero->setPositionX(first);
         else if (x > limit)
             hero->setPositionX(limit);
     }

@@ -80,7 +80,7 @@ class GameBLL : public engine::RefCounted, public IUIControl {
     virtual void attackForEnemy(AttackObject* attack);
     // The per-frame entry point (scaled seconds).
     virtual void update(float dtSeconds);
-    // Puts every hero back inside the open map (x 0 .. the battle layer's open width), whatever moved him:
+    // Puts every hero back inside the open map (x 60 .. the battle layer's open width), whatever moved him:
     // a step, an attack's or a skill's push, a knock-back. The running battle calls it after the actors'
     // updates and before the camera follows; update calls it once more after the state's turn.
     void keepHeroesOnOpenMap();

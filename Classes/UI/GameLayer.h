@@ -68,6 +68,9 @@ class GameLayer : public engine::Layer {
     static constexpr float kBandRight = 550.0f;
     // Left of this screen x the movement pad covers him: the map follows at once (as far as x 0 allows).
     static constexpr float kSafeLeft = 150.0f;
+    // The heroes stop this far right of map x 0, where the view cannot follow further: the whole body stays
+    // on the screen (at x 0 half of it would be past the screen's left edge).
+    static constexpr float kHeroLeftLimit = 60.0f;
     [[nodiscard]] engine::Size getScreenSize() const { return screenSize_; }
 
     // Replaces the map layer (loadData builds it from the level script; the actor viewer sets its own).

@@ -61,9 +61,12 @@ TEST_F(BattleCameraTest, AtTheStartTheViewReachesPastTheOpenWidthAndTheHeroStops
     hero(0)->setPositionX(1400.0f);
     frame();
     EXPECT_FLOAT_EQ(hero(0)->position().x, 1280.0f);
-    hero(0)->setPositionX(-20.0f);
-    frame();
-    EXPECT_FLOAT_EQ(hero(0)->position().x, 0.0f);
+    // At the map's left end the whole hero stays on the screen.
+    for (const float x : {-20.0f, 30.0f}) {
+        hero(0)->setPositionX(x);
+        frame();
+        EXPECT_FLOAT_EQ(hero(0)->position().x, 60.0f) << x;
+    }
 }
 
 TEST_F(BattleCameraTest, AnOpenWidthPastTheLevelsEndStillStopsCameraAndHeroAtTheLevelsEnd) {
