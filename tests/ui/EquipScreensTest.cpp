@@ -71,8 +71,8 @@ class EquipScreens : public ::testing::Test {
         engine::setLogSink([this](engine::LogLevel, const std::string& tag, const std::string& message) {
             logLines_.push_back(tag + ": " + message);
         });
-        engine::SceneRunner::instance().end();
-        engine::EventDispatcher::instance().reset();
+        // Whatever an earlier test of this process left in the engine goes before the count starts.
+        resetEngine();
         baseline_ = engine::RefCounted::liveObjects();
         scene_ = engine::Scene::create();
         engine::SceneRunner::instance().runWithScene(scene_);
@@ -84,6 +84,18 @@ class EquipScreens : public ::testing::Test {
             return;
         kept_.clear();
         files().setWriteFaultHook({});
+        resetEngine();
+        engine::TextureCache::instance().setPathResolver({});
+        engine::ProgramCache::instance().setPathResolver({});
+        EXPECT_EQ(engine::RefCounted::liveObjects(), baseline_) << "objects leaked by the test";
+        engine::setLogSink({});
+        files().resetSearchPaths();
+        files().setWritablePath("");
+    }
+
+    static engine::FileSystem& files() { return engine::FileSystem::instance(); }
+    // Ends the running scene, the singletons the screens use and the engine's caches, and drains the pool.
+    static void resetEngine() {
         SoundBLL::destroyInstance();
         YvSystem::destroyInstance();
         engine::SceneRunner::instance().end();
@@ -95,16 +107,8 @@ class EquipScreens : public ::testing::Test {
         engine::LabelGlyphAtlas::instance().clear();
         engine::ProgramCache::instance().clear();
         engine::LayoutReader::clearCache();
-        engine::TextureCache::instance().setPathResolver({});
-        engine::ProgramCache::instance().setPathResolver({});
         engine::ReleasePool::instance().drain();
-        EXPECT_EQ(engine::RefCounted::liveObjects(), baseline_) << "objects leaked by the test";
-        engine::setLogSink({});
-        files().resetSearchPaths();
-        files().setWritablePath("");
     }
-
-    static engine::FileSystem& files() { return engine::FileSystem::instance(); }
     static void frame() { engine::SceneRunner::instance().runFrame(kFrame); }
     static void frames(float seconds) {
         for (float t = 0.0f; t < seconds; t += kFrame)
