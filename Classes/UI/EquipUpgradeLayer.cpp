@@ -55,12 +55,6 @@ engine::Point plus(engine::Point a, engine::Point b) {
     return {a.x + b.x, a.y + b.y};
 }
 
-// The centre of `node` in the space of `other`.
-engine::Point centreIn(const engine::Node* node, const engine::Node* other) {
-    const engine::Size size = node->contentSize();
-    return other->convertToNodeSpace(node->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f}));
-}
-
 }  // namespace
 
 EquipUpgradeLayer* EquipUpgradeLayer::create() {
@@ -123,13 +117,7 @@ void EquipUpgradeLayer::onEnter() {
 }
 
 void EquipUpgradeLayer::refreshHero() {
-    std::optional<HeroModel> hero;
-    if (heroId_ > 0)
-        hero = EquipHeroPart::builtHero(heroId_ - 1);
-    if (hero)
-        updateInfo(*hero);
-    else
-        EquipHeroPart::clearInfo(root_);
+    EquipHeroPart::showHero(root_, heroId_);
 }
 
 void EquipUpgradeLayer::updateInfo(const HeroModel& hero) {
@@ -301,7 +289,7 @@ void EquipUpgradeLayer::creatBorder() {
     if (selectedWearpack_ < 0)
         return;
     if (engine::Node* button = root_->findByName(indexed("wearpack_", selectedWearpack_))) {
-        frame_->setPosition(centreIn(button, root_));
+        frame_->setPosition(EquipHeroPart::centreIn(button, root_));
         frame_->setVisible(true);
     }
 }
