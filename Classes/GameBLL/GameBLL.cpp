@@ -389,14 +389,21 @@ void GameBLL::update(float dtSeconds) {
     if (!victoryPaid_ && !defeated_)
         tally_.seconds += dtSeconds;
     fsm_->updateTime(dtSeconds);
-    if (!mainHero_ || !gameLayer_)
+    keepHeroesOnOpenMap();
+}
+
+void GameBLL::keepHeroesOnOpenMap() {
+    if (!gameLayer_)
         return;
-    const engine::Point at = mainHero_->position();
     const float limit = gameLayer_->getOpenWidth();
-    if (at.x < 0.0f)
-        mainHero_->setPositionX(0.0f);
-    else if (at.x > limit)
-        mainHero_->setPositionX(limit);
+    constexpr float first = GameLayer::kHeroLeftLimit;
+    for (const auto& hero : heroes_) {
+        const float x = hero->position().x;
+        if (x < first)
+            hero->setPositionX(first);
+        else if (x > limit)
+            hero->setPositionX(limit);
+    }
 }
 
 void GameBLL::updateLevelCollision(float dtSeconds) {

@@ -80,6 +80,10 @@ class GameBLL : public engine::RefCounted, public IUIControl {
     virtual void attackForEnemy(AttackObject* attack);
     // The per-frame entry point (scaled seconds).
     virtual void update(float dtSeconds);
+    // Puts every hero back inside the open map (x 60 .. the battle layer's open width), whatever moved him:
+    // a step, an attack's or a skill's push, a knock-back. The running battle calls it after the actors'
+    // updates and before the camera follows; update calls it once more after the state's turn.
+    void keepHeroesOnOpenMap();
     // The wave-spawn check: every half second while nothing is alive (no enemy on the map and none still
     // arriving), asks the level script for the groups the main hero's position releases and brings their
     // entries in 0..1 s apart.

@@ -62,9 +62,11 @@ GameStateGlobal* GameStateGlobal::instance() {
     return &state;
 }
 
+void GameStateRun::enter(GameBLL* owner) {
+    owner->clearLatchedButtons();
+}
+
 void GameStateRun::executeTime(GameBLL* owner, float dtSeconds) {
-    if (GameLayer* layer = owner->getGameLayer())
-        layer->scroolViewScree();
     // Copies: an update may kill, remove or switch heroes (which reverses the list) and remove enemies.
     // The copies reuse the controller's buffers, so a frame allocates nothing for them.
     for (const auto& hero : owner->copyHeroesForUpdate())
@@ -72,6 +74,10 @@ void GameStateRun::executeTime(GameBLL* owner, float dtSeconds) {
     for (const auto& enemy : owner->copyEnemiesForUpdate())
         enemy->update(dtSeconds);
     owner->releaseUpdateCopies();
+    // The camera follows where the heroes ended up this frame, inside the open map.
+    owner->keepHeroesOnOpenMap();
+    if (GameLayer* layer = owner->getGameLayer())
+        layer->scroolViewScree();
     owner->updateBullets(dtSeconds);
     owner->updateRewards(dtSeconds);
     owner->updateLevelCollision(dtSeconds);

@@ -20,7 +20,8 @@ class GameStateReadly : public State<GameBLL> {
 class GameStateRun : public State<GameBLL> {
   public:
     static GameStateRun* instance();
-    void enter(GameBLL*) override {}
+    // Presses let go while the battle stood (a pop-up, a revival) do not act once it runs again.
+    void enter(GameBLL* owner) override;
     void execute(GameBLL*) override {}
     void exit(GameBLL*) override {}
     void executeTime(GameBLL* owner, float dtSeconds) override;

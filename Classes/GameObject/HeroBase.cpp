@@ -285,8 +285,10 @@ BTNodeInputData* HeroBase::readBevNodeInputData() {
 void HeroBase::updateAIOutData(BTNodeOutputData* output) {
     if (!output)
         return;
-    if (inputData_->control)
+    if (inputData_->control) {
         inputData_->control->resetSkillButton();
+        inputData_->control->clearLatchedButtons();
+    }
     velocity_ = output->velocity;
     setFacing(output->facing);
     inputData_->facing = output->facing;

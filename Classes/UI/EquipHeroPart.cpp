@@ -169,4 +169,19 @@ void setVisible(engine::Node* root, const std::string& name, bool visible) {
         node->setVisible(visible);
 }
 
+void showHero(engine::Node* root, int heroId) {
+    std::optional<HeroModel> hero;
+    if (heroId > 0)
+        hero = builtHero(heroId - 1);
+    if (hero)
+        updateInfo(root, *hero);
+    else
+        clearInfo(root);
+}
+
+engine::Point centreIn(const engine::Node* node, const engine::Node* other) {
+    const engine::Size size = node->contentSize();
+    return other->convertToNodeSpace(node->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f}));
+}
+
 }  // namespace EquipHeroPart

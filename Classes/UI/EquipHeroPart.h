@@ -48,6 +48,12 @@ void selectHeroButton(const std::vector<engine::Button*>& buttons, const engine:
 void updateInfo(engine::Node* root, const HeroModel& hero);
 // Empties the hero part (no hero to show).
 void clearInfo(engine::Node* root);
+// Shows hero id `heroId` (1-based; 0 for none) as built in `root`'s hero part, or empties it when there is
+// none or it cannot be built.
+void showHero(engine::Node* root, int heroId);
+
+// The centre of `node` in the space of `other` (where a selection frame over `node` goes).
+[[nodiscard]] engine::Point centreIn(const engine::Node* node, const engine::Node* other);
 
 // Centre of slot 1..6 in the slot panel: two per row, from the top left.
 [[nodiscard]] engine::Point slotCentre(int slot);

@@ -39,12 +39,6 @@ std::string money(int amount) {
     return text;
 }
 
-// The centre of `node` in the space of `other`.
-engine::Point centreIn(const engine::Node* node, const engine::Node* other) {
-    const engine::Size size = node->contentSize();
-    return other->convertToNodeSpace(node->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f}));
-}
-
 }  // namespace
 
 EquipLayer* EquipLayer::create() {
@@ -128,13 +122,7 @@ void EquipLayer::onEnter() {
 }
 
 void EquipLayer::refreshHero() {
-    std::optional<HeroModel> hero;
-    if (heroId_ > 0)
-        hero = EquipHeroPart::builtHero(heroId_ - 1);
-    if (hero)
-        updateInfo(*hero);
-    else
-        EquipHeroPart::clearInfo(root_);
+    EquipHeroPart::showHero(root_, heroId_);
 }
 
 void EquipLayer::updateInfo(const HeroModel& hero) {
@@ -273,7 +261,7 @@ void EquipLayer::creatBorder(engine::Widget* button) {
         backpackFrame_->setPosition(button->position());
         backpackFrame_->setVisible(true);
     } else if (selectedWearpack_ >= 0 && wearFrame_) {
-        wearFrame_->setPosition(centreIn(button, root_));
+        wearFrame_->setPosition(EquipHeroPart::centreIn(button, root_));
         wearFrame_->setVisible(true);
     }
 }

@@ -43,7 +43,8 @@ constexpr engine::Color kSpent{150, 150, 150, 255};
 // Offsets of a row's parts from its piece picture, points.
 constexpr engine::Point kPiecePlace{39.0f, 37.5f};
 constexpr engine::Point kInfoOffset{45.0f, -10.0f};
-constexpr engine::Point kCostOffset{195.0f, 0.0f};
+// Room between the end of the cost and the upgrade button.
+constexpr float kCostGap = 6.0f;
 constexpr engine::Point kButtonOffset{292.0f, 0.0f};
 
 std::string indexed(const char* prefix, int index) {
@@ -52,12 +53,6 @@ std::string indexed(const char* prefix, int index) {
 
 engine::Point plus(engine::Point a, engine::Point b) {
     return {a.x + b.x, a.y + b.y};
-}
-
-// The centre of `node` in the space of `other`.
-engine::Point centreIn(const engine::Node* node, const engine::Node* other) {
-    const engine::Size size = node->contentSize();
-    return other->convertToNodeSpace(node->convertToWorldSpace({size.width * 0.5f, size.height * 0.5f}));
 }
 
 }  // namespace
@@ -122,13 +117,7 @@ void EquipUpgradeLayer::onEnter() {
 }
 
 void EquipUpgradeLayer::refreshHero() {
-    std::optional<HeroModel> hero;
-    if (heroId_ > 0)
-        hero = EquipHeroPart::builtHero(heroId_ - 1);
-    if (hero)
-        updateInfo(*hero);
-    else
-        EquipHeroPart::clearInfo(root_);
+    EquipHeroPart::showHero(root_, heroId_);
 }
 
 void EquipUpgradeLayer::updateInfo(const HeroModel& hero) {
@@ -249,14 +238,6 @@ void EquipUpgradeLayer::createRightItem(engine::Button* button, engine::Point at
         text->setTag(index);
         row->addChild(text);
     }
-    if (engine::TextWidget* cost = engine::TextWidget::create("消耗\n" + std::to_string(piece->upgradePrice),
-                                                              kRowFont, kRowTextSize)) {
-        cost->setAnchorPoint({0.0f, 0.5f});
-        cost->setColor(kGold);
-        cost->setPosition(plus(kPiecePlace, kCostOffset));
-        cost->setVisible(!atMaximum);
-        row->addChild(cost);
-    }
     engine::Button* up = engine::Button::create(kUpgradePicture);
     if (!up)
         return;
@@ -272,6 +253,18 @@ void EquipUpgradeLayer::createRightItem(engine::Button* button, engine::Point at
         up->setColor(kSpent);  // the button has no disabled picture: greyed, it shows it takes no touch
     up->setTouchCallback([this](engine::Widget* w, int phase) { upgradeButton_OnTouch(w, phase); });
     row->addChild(up);
+
+    // The cost ends a little before the button, so a long price grows to the left instead of under it.
+    if (engine::TextWidget* cost = engine::TextWidget::create("消耗\n" + std::to_string(piece->upgradePrice),
+                                                              kRowFont, kRowTextSize)) {
+        const engine::Point buttonAt = plus(kPiecePlace, kButtonOffset);
+        const float buttonLeft = buttonAt.x - up->contentSize().width * up->anchorPoint().x;
+        cost->setAnchorPoint({1.0f, 0.5f});
+        cost->setColor(kGold);
+        cost->setPosition(buttonLeft - kCostGap, buttonAt.y);
+        cost->setVisible(!atMaximum);
+        row->addChild(cost);
+    }
 }
 
 void EquipUpgradeLayer::showDetails(int index) {
@@ -296,7 +289,7 @@ void EquipUpgradeLayer::creatBorder() {
     if (selectedWearpack_ < 0)
         return;
     if (engine::Node* button = root_->findByName(indexed("wearpack_", selectedWearpack_))) {
-        frame_->setPosition(centreIn(button, root_));
+        frame_->setPosition(EquipHeroPart::centreIn(button, root_));
         frame_->setVisible(true);
     }
 }

@@ -48,7 +48,8 @@ void GameLayer::loadData(LevelModel* level) {
     LevelBLL* script = LevelBLL::instance();
     levelWidth_ = static_cast<float>(script->getLevelWidth(level));
     levelModel_ = level;
-    MapLayer* map = script->getLevelLayer(level, levelWidth_, 800.0f);
+    // Painted past the level's end as far as the view may look past the open end.
+    MapLayer* map = script->getLevelLayer(level, levelWidth_ + kViewPastOpenEnd, 800.0f);
     if (map)
         setMapLayer(map);
 }
@@ -75,6 +76,14 @@ void GameLayer::removeGameObject(engine::Node* object) {
         mapLayer_->removeChild(object, true);
 }
 
+float GameLayer::getViewWidth() const {
+    return getOpenWidth() + kViewPastOpenEnd;
+}
+
+float GameLayer::leftmostMapX() const {
+    return std::min(0.0f, screenSize_.width - getViewWidth());
+}
+
 void GameLayer::scroolViewScree() {
     GameBLL* battle = GameBLL::existing();
     HeroBase* hero = battle ? battle->getMainHero() : nullptr;
@@ -82,22 +91,29 @@ void GameLayer::scroolViewScree() {
         return;
     const float screenX = hero->position().x + mapLayer_->position().x;
     const engine::Point velocity = hero->getVelocity();
-    constexpr float kCatchUp = 0.1f;  // share of the distance past the band made up per update
-    if (screenX > 550.0f && velocity.x > 0.0f)
-        setMapPostion({-std::max(velocity.x, (screenX - 550.0f) * kCatchUp), 0.0f});
-    else if (screenX < 450.0f && velocity.x < 0.0f)
-        setMapPostion({std::max(-velocity.x, (450.0f - screenX) * kCatchUp), 0.0f});
+    // Walking, the map moves against the hero by his own step, so he stays at the band's edge. Moved
+    // without walking (an attack's or a skill's push, a knock-back) or far past the band, the camera still
+    // makes up a tenth of the distance past the band per update.
+    constexpr float kCatchUp = 0.1f;
+    float offset = 0.0f;
+    if (screenX > kBandRight)
+        offset = -std::max(std::max(velocity.x, 0.0f), (screenX - kBandRight) * kCatchUp);
+    else if (screenX < kBandLeft)
+        offset = std::max(std::max(-velocity.x, 0.0f), (kBandLeft - screenX) * kCatchUp);
+    // Never left where the buttons hide him or off the screen: past the safe edges the view jumps to him.
+    const float safeRight = screenSize_.width - kViewPastOpenEnd;
+    if (screenX + offset > safeRight)
+        offset = safeRight - screenX;
+    else if (screenX + offset < kSafeLeft)
+        offset = kSafeLeft - screenX;
+    if (offset != 0.0f)
+        setMapPostion({offset, 0.0f});
 }
 
 void GameLayer::setViewScreeCenter(engine::Point mapPoint) {
     if (!mapLayer_)
         return;
-    float x = screenSize_.width * 0.5f - mapPoint.x;
-    if (x > 0.0f)
-        x = 0.0f;
-    const float leftmost = std::min(0.0f, screenSize_.width - getOpenWidth());
-    if (x < leftmost)
-        x = leftmost;
+    const float x = std::clamp(screenSize_.width * 0.5f - mapPoint.x, leftmostMapX(), 0.0f);
     mapLayer_->runAction(engine::Move::createTo(0.2f, {x, 0.0f}));
 }
 
@@ -105,8 +121,7 @@ void GameLayer::setMapPostion(engine::Point offset) {
     if (!mapLayer_)
         return;
     engine::Point next = mapLayer_->position() + offset;
-    const float leftmost = std::min(0.0f, screenSize_.width - getOpenWidth());
-    next.x = std::clamp(next.x, leftmost, 0.0f);
+    next.x = std::clamp(next.x, leftmostMapX(), 0.0f);
     if (next != mapLayer_->position())
         mapLayer_->setPosition(next);
 }

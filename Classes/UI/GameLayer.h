@@ -31,13 +31,13 @@ class GameLayer : public engine::Layer {
     virtual void removeGameObject(engine::Node* object);
     // Per-frame camera follow of the main hero inside the screen band 450..550: outside it, walking away
     // from the band, the map moves against the hero by the hero's per-update velocity, or by a tenth of the
-    // distance past the band when that is more (a hero left far past the band, say at the screen's edge when
-    // the map opens wider, is caught up in a few frames instead of staying off-centre for good).
+    // distance past the band when that is more, also when he is not walking (pushed by an attack or a skill,
+    // knocked back). Past screen x 860 (the buttons) or left of 150 (the pad) the map follows at once.
     virtual void scroolViewScree();
-    // Glides the view in 0.2 s so that `mapPoint` is at the screen's centre (within the open map).
+    // Glides the view in 0.2 s so that `mapPoint` is at the screen's centre (within the view width).
     virtual void setViewScreeCenter(engine::Point mapPoint);
-    // Moves the map by `offset`, as far as the open map stays on the screen (never showing left of map x 0
-    // or right of the open width).
+    // Moves the map by `offset`, as far as the map stays on the screen (never showing left of map x 0 or
+    // right of the view width).
     virtual void setMapPostion(engine::Point offset);
     [[nodiscard]] virtual engine::Rect getMapRect() const;
     // Shakes this layer (not the map) unless a shake is already running: shakes never stack.
@@ -58,6 +58,19 @@ class GameLayer : public engine::Layer {
     // has no width.
     [[nodiscard]] float getOpenWidth() const;
     [[nodiscard]] float getLevelWidth() const { return levelWidth_; }
+    // How far right the camera may show: the open width and the closed map past it, so that the hero and
+    // the enemies at the open end stand left of the attack and skill buttons (drawn at screen x 915..1280)
+    // instead of under them. The map layer is painted that far past the level's end too.
+    [[nodiscard]] float getViewWidth() const;
+    static constexpr float kViewPastOpenEnd = 420.0f;
+    // The camera band (screen x): the hero moves freely inside it, the map follows him outside it.
+    static constexpr float kBandLeft = 450.0f;
+    static constexpr float kBandRight = 550.0f;
+    // Left of this screen x the movement pad covers him: the map follows at once (as far as x 0 allows).
+    static constexpr float kSafeLeft = 150.0f;
+    // The heroes stop this far right of map x 0, where the view cannot follow further: the whole body stays
+    // on the screen (at x 0 half of it would be past the screen's left edge).
+    static constexpr float kHeroLeftLimit = 60.0f;
     [[nodiscard]] engine::Size getScreenSize() const { return screenSize_; }
 
     // Replaces the map layer (loadData builds it from the level script; the actor viewer sets its own).
@@ -67,6 +80,8 @@ class GameLayer : public engine::Layer {
     GameLayer() = default;
 
   private:
+    [[nodiscard]] float leftmostMapX() const;
+
     float mapMoveWidth_ = 1280.0f;
     LevelModel* levelModel_ = nullptr;  // not owned
     engine::Node* mapLayer_ = nullptr;  // child

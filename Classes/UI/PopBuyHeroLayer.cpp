@@ -68,6 +68,30 @@ Result buy(int index) {
     return Result::Bought;
 }
 
+OfferTexts findOfferTexts(engine::Node* root) {
+    OfferTexts texts;
+    if (!root)
+        return texts;
+    texts.price = engine::LayoutReader::find<engine::TextWidget>(root, "Text_zuanshishu");
+    texts.name = engine::LayoutReader::find<engine::TextWidget>(root, "Text_ming");
+    if (texts.price)
+        texts.price->setText("");
+    if (texts.name)
+        texts.name->setText("");
+    return texts;
+}
+
+void showOffer(const OfferTexts& texts, int index) {
+    int price = 0;
+    std::string name;
+    if (!readOffer(index, price, name))
+        return;
+    if (texts.price)
+        texts.price->setText(std::to_string(price));
+    if (texts.name)
+        texts.name->setText(name);
+}
+
 }  // namespace HeroPurchase
 
 PopBuyHeroLayer* PopBuyHeroLayer::create() {
@@ -82,7 +106,6 @@ bool PopBuyHeroLayer::init() {
     if (!root_)
         return true;
     addChild(root_);
-    using engine::LayoutReader;
     PopHelpers::markButton(
         PopHelpers::bindButton(root_, "Button_quxiao",
                                [this](engine::Widget* w, int phase) { Button_quxiao_OnTouch(w, phase); }),
@@ -93,24 +116,12 @@ bool PopBuyHeroLayer::init() {
         PopHelpers::bindButton(root_, "Button_queding",
                                [this](engine::Widget* w, int phase) { Button_queding_OnTouch(w, phase); }),
         true, false);
-    price_ = LayoutReader::find<engine::TextWidget>(root_, "Text_zuanshishu");
-    name_ = LayoutReader::find<engine::TextWidget>(root_, "Text_ming");
-    if (price_)
-        price_->setText("");
-    if (name_)
-        name_->setText("");
+    offer_ = HeroPurchase::findOfferTexts(root_);
     return true;
 }
 
 void PopBuyHeroLayer::setDataView() {
-    int price = 0;
-    std::string name;
-    if (!HeroPurchase::readOffer(heroIndex_, price, name))
-        return;
-    if (price_)
-        price_->setText(std::to_string(price));
-    if (name_)
-        name_->setText(name);
+    HeroPurchase::showOffer(offer_, heroIndex_);
 }
 
 void PopBuyHeroLayer::onEnter() {

@@ -6,6 +6,7 @@
 #include "Classes/UI/PopBase.h"
 
 namespace engine {
+class Node;
 class TextWidget;
 }  // namespace engine
 
@@ -25,6 +26,17 @@ enum class Result {
 Result buy(int index);
 // The price and name of hero `index`, or false when it is not a readable hero record.
 bool readOffer(int index, int& price, std::string& name);
+
+// The two texts of a purchase layout: the price ("Text_zuanshishu") and the name ("Text_ming"); either
+// may be null when the layout lacks it.
+struct OfferTexts {
+    engine::TextWidget* price = nullptr;
+    engine::TextWidget* name = nullptr;
+};
+// Finds the offer's texts below `root` and empties them.
+OfferTexts findOfferTexts(engine::Node* root);
+// Writes the price and name of hero `index` into `texts` (left as they are when the record is unreadable).
+void showOffer(const OfferTexts& texts, int index);
 
 }  // namespace HeroPurchase
 
@@ -60,7 +72,6 @@ class PopBuyHeroLayer : public PopBase {
 
     int heroIndex_ = -1;
     engine::Node* root_ = nullptr;
-    engine::TextWidget* price_ = nullptr;
-    engine::TextWidget* name_ = nullptr;
+    HeroPurchase::OfferTexts offer_;
     bool done_ = false;
 };

@@ -27,7 +27,6 @@ bool PopFinishBuyHeroLayer::init() {
     if (!root_)
         return true;
     addChild(root_);
-    using engine::LayoutReader;
     PopHelpers::markButton(
         PopHelpers::bindButton(root_, "Button_quxiao",
                                [this](engine::Widget* w, int phase) { Button_quxiao_OnTouch(w, phase); }),
@@ -36,24 +35,12 @@ bool PopFinishBuyHeroLayer::init() {
         PopHelpers::bindButton(root_, "Button_queding",
                                [this](engine::Widget* w, int phase) { Button_queding_OnTouch(w, phase); }),
         true, false);
-    price_ = LayoutReader::find<engine::TextWidget>(root_, "Text_zuanshishu");
-    name_ = LayoutReader::find<engine::TextWidget>(root_, "Text_ming");
-    if (price_)
-        price_->setText("");
-    if (name_)
-        name_->setText("");
+    offer_ = HeroPurchase::findOfferTexts(root_);
     return true;
 }
 
 void PopFinishBuyHeroLayer::setDataView() {
-    int price = 0;
-    std::string name;
-    if (!HeroPurchase::readOffer(heroIndex_, price, name))
-        return;
-    if (price_)
-        price_->setText(std::to_string(price));
-    if (name_)
-        name_->setText(name);
+    HeroPurchase::showOffer(offer_, heroIndex_);
 }
 
 void PopFinishBuyHeroLayer::onEnter() {

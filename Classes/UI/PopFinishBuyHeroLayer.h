@@ -3,10 +3,7 @@
 #include <functional>
 
 #include "Classes/UI/PopBase.h"
-
-namespace engine {
-class TextWidget;
-}  // namespace engine
+#include "Classes/UI/PopBuyHeroLayer.h"
 
 // The end of a won hero trial: the tried hero's price and name, buy it or go back to the main map. A
 // purchase pays once, hides the panel, tips "购买成功！" and goes to the main map 1.5 s later; a refused
@@ -39,7 +36,6 @@ class PopFinishBuyHeroLayer : public PopBase {
 
     int heroIndex_ = -1;
     engine::Node* root_ = nullptr;
-    engine::TextWidget* price_ = nullptr;
-    engine::TextWidget* name_ = nullptr;
+    HeroPurchase::OfferTexts offer_;
     bool done_ = false;
 };

@@ -113,8 +113,14 @@ void WinLayer::onExit() {
 }
 
 void WinLayer::setDataView() {
-    if (nextButton_ && LevelBLL::instance()->getIsBossLevel())
+    if (nextButton_ && LevelBLL::instance()->getIsBossLevel() && nextButton_->isVisible()) {
         nextButton_->setVisible(false);
+        // Alone, the way back stands in the middle of the place the two buttons shared.
+        if (backButton_ && backButton_->parent() == nextButton_->parent()) {
+            const engine::Point back = backButton_->position();
+            backButton_->setPosition((back.x + nextButton_->position().x) * 0.5f, back.y);
+        }
+    }
     GameBLL* battle = GameBLL::existing();
     if (!scrollView_ || !battle)
         return;

@@ -32,6 +32,7 @@ class WinLayer : public engine::Layer {
 
     [[nodiscard]] engine::ScrollView* scrollView() const { return scrollView_; }
     [[nodiscard]] engine::Button* nextButton() const { return nextButton_; }
+    [[nodiscard]] engine::Button* backButton() const { return backButton_; }
     [[nodiscard]] int itemCount() const { return items_; }
 
     // The keyboard focus stays on this layer's buttons while it is in the scene.

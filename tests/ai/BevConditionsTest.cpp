@@ -109,7 +109,12 @@ TEST(BevConditionsTest, ButtonConditionsReadTheButtonSet) {
         EXPECT_EQ(c.move.evaluate(data), k.move);
         EXPECT_EQ(c.attack.evaluate(data), k.attack);
         EXPECT_EQ(c.skill.evaluate(data), k.skill);
+        // Let go before any read: it still counts until the reader has seen it once.
         buttons.cancelButton(k.button);
+        EXPECT_EQ(c.move.evaluate(data), k.move);
+        EXPECT_EQ(c.attack.evaluate(data), k.attack);
+        buttons.clearLatchedButtons();
+        EXPECT_FALSE(c.move.evaluate(data) || c.attack.evaluate(data) || c.skill.evaluate(data));
     }
 }
 

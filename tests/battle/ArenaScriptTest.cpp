@@ -172,10 +172,11 @@ TEST(ArenaScript, ADefeatIsRevivedWhereTheHeroFellAndTheBattleRunsAgain) {
     ASSERT_EQ(run.status, 0) << run.errors;
     EXPECT_NE(run.errors.find("passed"), std::string::npos) << run.errors;
     const nlohmann::json fell = dumpOf(prefix + "defeat.json");
+    const nlohmann::json placed = dumpOf(prefix + "placed.json");
     const nlohmann::json revived = dumpOf(prefix + "revived.json");
-    ASSERT_FALSE(fell.is_discarded() || revived.is_discarded());
+    ASSERT_FALSE(fell.is_discarded() || placed.is_discarded() || revived.is_discarded());
     const float fellAt = fell["state"]["battle"]["heroes"][0]["x"].get<float>();
-    const float nowAt = revived["state"]["battle"]["heroes"][0]["x"].get<float>();
+    const float nowAt = placed["state"]["battle"]["heroes"][0]["x"].get<float>();
     EXPECT_NEAR(nowAt, fellAt, 60.0f) << "the fresh hero starts where the last one fell";
 }
 

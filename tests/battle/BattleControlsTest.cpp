@@ -130,6 +130,52 @@ TEST_F(BattleControlsTest, KeysAndControllerSetTheSameBitsAsTheirButtons) {
     }
 }
 
+TEST_F(BattleControlsTest, APressLetGoBeforeTheBattleReadsItStillCountsOnce) {
+    // A click or a quick tap: down and up both reach the HUD before the next frame reads the buttons.
+    struct Case {
+        const char* key;
+        const char* widget;
+        int direction;  // 0: attack; -1, 1: a step left or right
+    };
+    const Case cases[] = {
+        {"Space", "Button_Attack", 0},
+        {"Left", "Button_left", -1},
+        {"Right", "Button_right", 1},
+    };
+    const float step = static_cast<float>(hero(0)->getHeroModel()->moveSpeed);
+    ASSERT_GT(step, 0.0f);
+    for (const Case& c : cases) {
+        for (const bool byKey : {false, true}) {
+            SCOPED_TRACE(std::string(c.key) + (byKey ? " key" : " touch"));
+            hero(0)->setPositionX(600.0f);
+            ASSERT_TRUE(runUntil([] { return hero(0)->getBodyState() == GameEnum::Idle; }, 3.0f));
+            const float before = hero(0)->position().x;
+            if (byKey) {
+                input().keyDown(c.key);
+                input().keyUp(c.key);
+            } else {
+                input().touchBegan(kFinger, centre(c.widget));
+                input().touchEnded(kFinger, centre(c.widget));
+            }
+            EXPECT_EQ(buttons(), 0u) << "nothing is held any more";
+            frame();
+            frame();
+            if (c.direction == 0) {
+                EXPECT_EQ(hero(0)->getBodyState(), GameEnum::Attack);
+                // Once: a held button would chain the combo on; the tap's attack ends.
+                EXPECT_TRUE(runUntil([] { return hero(0)->getBodyState() != GameEnum::Attack; }, 3.0f));
+            } else {
+                const float moved = (hero(0)->position().x - before) * static_cast<float>(c.direction);
+                EXPECT_GE(moved, step - 0.01f);
+                for (int i = 0; i < 30; ++i)
+                    frame();
+                EXPECT_LT((hero(0)->position().x - before) * static_cast<float>(c.direction), 4.0f * step)
+                    << "the tap does not walk on";
+            }
+        }
+    }
+}
+
 TEST_F(BattleControlsTest, ControllerStickMovesFromHalfDeflectionAndSwitchKeySwapsHeroes) {
     input().controllerAxis(1, "leftx", -0.8f);
     EXPECT_EQ(buttons(), bit(AttackButtonMoveLeft));

@@ -247,6 +247,8 @@ TEST_F(BattlePopups, VictoryShowsFiguresAndItemsAndGoesToTheNextLevel) {
         int next;  // record index of the next battle; -1: no next button
     };
     const Case cases[] = {{0, false, 1}, {49, false, 0}, {2, true, -1}};
+    float nextX = 0.0f;  // where the layout puts the two buttons, read from a normal level's victory
+    float backX = 0.0f;
     for (const Case& c : cases) {
         LevelBLL::instance()->setPlayerSelecLevelID(c.index);
         LevelBLL::instance()->setIsBossLevel(c.boss);
@@ -269,6 +271,15 @@ TEST_F(BattlePopups, VictoryShowsFiguresAndItemsAndGoesToTheNextLevel) {
         EXPECT_GE(win->scrollView()->innerContainerSize().width, 40.0f + 3 * 90.0f);
         ASSERT_NE(win->nextButton(), nullptr);
         EXPECT_EQ(win->nextButton()->isVisible(), c.next >= 0);
+        ASSERT_NE(win->backButton(), nullptr);
+        if (c.next >= 0) {
+            nextX = win->nextButton()->position().x;
+            backX = win->backButton()->position().x;
+            EXPECT_NE(nextX, backX);
+        } else {
+            // alone, the way back is centred where the two stood
+            EXPECT_FLOAT_EQ(win->backButton()->position().x, (nextX + backX) * 0.5f);
+        }
         if (c.next < 0) {
             tap(win->nextButton());  // hidden: takes no touch
             EXPECT_EQ(GameBLL::existing(), battle);

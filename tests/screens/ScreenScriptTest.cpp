@@ -8,6 +8,8 @@
 #include <future>
 #include <string>
 
+#include <nlohmann/json.hpp>
+
 #include "Classes/GameBLL/GameDatabase.h"
 #include "Classes/GameBLL/PlayerBLL.h"
 #include "engine/base/ReleasePool.h"
@@ -164,7 +166,23 @@ TEST_F(ScreenScript, TheWholeGameFromAnEmptyFolderToABossWinPlaysTheSameTwice) {
     EXPECT_EQ(player->getOpenLevelID(false), 2);
     EXPECT_EQ(player->getOpenLevelID(true), 1);
     EXPECT_TRUE(player->getIsBuyHero(2));
-    EXPECT_EQ(player->getPlayerGold(), 208185);
+    // The skill upgrade took its price from the purse the battles left, and that is what was saved.
+    const auto dump = [&](const char* name) {
+        return nlohmann::json::parse(testsupport::readTextFile(first + name), nullptr, false);
+    };
+    const nlohmann::json boss = dump("acc-boss.json");
+    const nlohmann::json skill = dump("acc-skill.json");
+    const nlohmann::json upgrade = dump("acc-upgrade.json");
+    const nlohmann::json end = dump("acc-end.json");
+    ASSERT_FALSE(boss.is_discarded() || skill.is_discarded() || upgrade.is_discarded() || end.is_discarded());
+    const long before = boss["state"]["purse"]["gold"].get<long>();
+    const long price = boss["state"]["skills"]["skills"][0]["cost"].get<long>();
+    EXPECT_GT(before, upgrade["state"]["purse"]["gold"].get<long>()) << "the boss win paid";
+    EXPECT_GT(price, 0);
+    EXPECT_EQ(skill["state"]["purse"]["gold"].get<long>(), before - price);
+    EXPECT_EQ(player->getPlayerGold(), before - price);
+    EXPECT_EQ(end["nodes"]["Text_jinbishuliang"]["text"].get<std::string>(), std::to_string(before - price))
+        << "the map shows the purse";
 }
 
 }  // namespace

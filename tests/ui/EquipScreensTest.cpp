@@ -525,6 +525,37 @@ TEST_F(EquipScreens, UpgradeTheIronSword) {
     EXPECT_TRUE(find(root, "upgrade_1")->isTouchEnabled());
 }
 
+// A long price stays clear of the upgrade button: the cost text ends before the button starts, whatever its
+// number of digits.
+TEST_F(EquipScreens, UpgradeCostEndsBeforeItsButton) {
+    for (const int price : {240, 101200, 2147483647}) {
+        SCOPED_TRACE(price);
+        std::filesystem::remove(EquipmentLocalBLL::create()->path());
+        const int sword = addPiece(kIronSword, 1);
+        editPiece(sword, [&](EquipmentLocalModel& p) { p.upgradePrice = price; });
+        EquipUpgradeLayer* screen = open<EquipUpgradeLayer>();
+        ASSERT_NE(screen, nullptr);
+        engine::Node* row = screen->layoutRoot()->findByName("bg_" + std::to_string(sword));
+        engine::Button* up = find(screen->layoutRoot(), "upgrade_1");
+        ASSERT_NE(row, nullptr);
+        ASSERT_NE(up, nullptr);
+        const engine::TextWidget* cost = nullptr;
+        for (engine::Node* child : row->children())
+            if (auto* t = dynamic_cast<engine::TextWidget*>(child);
+                t && t->text() == "消耗\n" + std::to_string(price))
+                cost = t;
+        ASSERT_NE(cost, nullptr);
+        ASSERT_GT(cost->contentSize().width, 0.0f);
+        const float costRight = cost->convertToWorldSpace({cost->contentSize().width, 0.0f}).x;
+        const float buttonLeft = up->convertToWorldSpace({0.0f, 0.0f}).x;
+        EXPECT_LT(costRight, buttonLeft);
+        // and it is still within its row
+        EXPECT_GT(cost->convertToWorldSpace({0.0f, 0.0f}).x, row->convertToWorldSpace({0.0f, 0.0f}).x);
+        screen->removeFromParent(true);
+        frame();
+    }
+}
+
 // The gold check, the maximum level, a failed save and a damaged price: the level goes up and the gold down
 // only together.
 TEST_F(EquipScreens, UpgradeRefusalsChargeNothing) {
