@@ -39,6 +39,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/TextWidget.h"
+#include "support/GeneratedResources.h"
 #include "support/TempFolder.h"
 #include "support/TestWindow.h"
 
@@ -58,14 +59,7 @@ class EquipScreens : public ::testing::Test {
         if (!std::filesystem::exists(std::string(QUARRION_RES_DIR) + "/EquipLayer.csb"))
             GTEST_SKIP() << "resources not generated";
         ASSERT_TRUE(folder_.made());
-        files().setWritablePath(folder_.path() + "/");
-        files().addSearchPath(QUARRION_RES_DIR);
-        const auto resolve = [](const std::string& name) {
-            const std::string found = engine::FileSystem::instance().fullPathFor(name);
-            return found.empty() ? name : found;
-        };
-        engine::TextureCache::instance().setPathResolver(resolve);
-        engine::ProgramCache::instance().setPathResolver(resolve);
+        testsupport::useGeneratedResources(folder_.path() + "/", QUARRION_RES_DIR);
         std::filesystem::create_directories(folder_.path() + "/0.2");
         std::filesystem::copy_file(std::string(QUARRION_RES_DIR) + "/data/data.db", GameDatabase::path());
         engine::setLogSink([this](engine::LogLevel, const std::string& tag, const std::string& message) {

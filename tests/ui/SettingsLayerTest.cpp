@@ -37,6 +37,7 @@
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/LoadingBar.h"
 #include "engine/ui/TextWidget.h"
+#include "support/GeneratedResources.h"
 #include "support/ReadFile.h"
 #include "support/TempFolder.h"
 #include "support/TestWindow.h"
@@ -54,14 +55,7 @@ class SettingsScreen : public ::testing::Test {
         if (!std::filesystem::exists(std::string(QUARRION_RES_DIR) + "/SettingsLayer.csb"))
             GTEST_SKIP() << "resources not generated";
         ASSERT_TRUE(folder_.made());
-        files().setWritablePath(folder_.path() + "/");
-        files().addSearchPath(QUARRION_RES_DIR);
-        const auto resolve = [](const std::string& name) {
-            const std::string found = engine::FileSystem::instance().fullPathFor(name);
-            return found.empty() ? name : found;
-        };
-        engine::TextureCache::instance().setPathResolver(resolve);
-        engine::ProgramCache::instance().setPathResolver(resolve);
+        testsupport::useGeneratedResources(folder_.path() + "/", QUARRION_RES_DIR);
         store().reload();
         engine::AudioPlayer::instance().reset();
         engine::setLogSink(

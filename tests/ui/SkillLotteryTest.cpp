@@ -42,6 +42,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/LayoutReader.h"
 #include "engine/ui/TextWidget.h"
+#include "support/GeneratedResources.h"
 #include "support/TempFolder.h"
 #include "support/TestWindow.h"
 
@@ -56,14 +57,7 @@ class SkillLottery : public ::testing::Test {
         if (!std::filesystem::exists(std::string(QUARRION_RES_DIR) + "/LotteryLayer.csb"))
             GTEST_SKIP() << "resources not generated";
         ASSERT_TRUE(folder_.made());
-        files().setWritablePath(folder_.path() + "/");
-        files().addSearchPath(QUARRION_RES_DIR);
-        const auto resolve = [](const std::string& name) {
-            const std::string found = engine::FileSystem::instance().fullPathFor(name);
-            return found.empty() ? name : found;
-        };
-        engine::TextureCache::instance().setPathResolver(resolve);
-        engine::ProgramCache::instance().setPathResolver(resolve);
+        testsupport::useGeneratedResources(folder_.path() + "/", QUARRION_RES_DIR);
         std::filesystem::create_directories(folder_.path() + "/0.2");
         std::filesystem::copy_file(std::string(QUARRION_RES_DIR) + "/data/data.db", GameDatabase::path());
         engine::setLogSink([this](engine::LogLevel, const std::string& tag, const std::string& message) {
@@ -506,8 +500,8 @@ TEST_F(SkillLottery, TenDrawSavesFirstThenRevealsInTwoRows) {
     screenshot("lottery_ten");
 }
 
-// Over many seeds: a ten-draw whose first nine hold no grade 4 takes its tenth from grade 4, else the
-// tenth follows its own roll; the same seed draws the same pieces.
+// Sixty seeds: when none of the first nine pieces of a ten-draw is top grade, the last one is; otherwise
+// the last piece is drawn like the others. One seed always gives the same ten pieces.
 TEST_F(SkillLottery, TenDrawGuaranteesOneTopPiece) {
     int guaranteed = 0;
     int ownRoll = 0;
